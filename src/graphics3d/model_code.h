@@ -1,0 +1,103 @@
+// The byte code of polygon models: its layout, its validation, and the walks that loaders need.
+//
+// A model is a list of instructions ended by pm_end, each starting with a 16-bit opcode. Some lead to sub-lists,
+// by an offset from their own first byte. Code may lie at any address.
+#pragma once
+
+#include "core/vecmat.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+enum model_opcode : int16_t {
+    pm_end,
+    pm_points,
+    pm_flat_poly,
+    pm_tex_poly,
+    pm_sort_normal,
+    pm_rod_bitmap,
+    pm_sub_call,
+    pm_points_at,
+    pm_glow,
+};
+
+constexpr int MAX_MODEL_POINTS = 1000;
+constexpr int MAX_MODEL_CORNERS = 25;
+constexpr int MAX_MODEL_ANGLES = 10;
+
+// One instruction, read in place. Each accessor is for the opcodes named beside it.
+class ModelOp {
+public:
+    static constexpr int SORT_FRONT_FIELD = 28, SORT_BACK_FIELD = 30, SUB_CALL_FIELD = 16, COLOR_FIELD = 28;
+
+    explicit ModelOp(const uint8_t* bytes) : bytes_(bytes) {}
+
+    const uint8_t* address() const { return bytes_; }
+    int opcode() const { return word(0); }
+    int length() const; // an unknown opcode is fatal
+    ModelOp next() const { return ModelOp(bytes_ + length()); }
+
+    int count() const { return word(2); } // of points, or of a polygon's corners
+    int index() const { return word(2); } // of a rod's bitmap, a sub-call's angles, a glow value
+
+    // pm_points, pm_points_at
+    int first_point() const { return opcode() == pm_points_at ? word(4) : 0; }
+    vms_vector point(int i) const { return vector((opcode() == pm_points_at ? 8 : 4) + VECTOR_BYTES * i); }
+
+    // pm_flat_poly, pm_tex_poly
+    vms_vector face_point() const { return vector(4); }
+    vms_vector face_normal() const { return vector(16); }
+    int color() const { return word(COLOR_FIELD); }
+    int texture() const { return word(COLOR_FIELD); }
+    int corner(int i) const { return word(30 + 2 * i); }
+    fix corner_u(int i) const { return number(corners_end() + VECTOR_BYTES * i); }
+    fix corner_v(int i) const { return number(corners_end() + VECTOR_BYTES * i + 4); }
+
+    // pm_sort_normal
+    vms_vector plane_normal() const { return vector(4); }
+    vms_vector plane_point() const { return vector(16); }
+
+    // pm_rod_bitmap
+    vms_vector rod_top() const { return vector(4); }
+    fix rod_bottom_width() const { return word(16); }
+    vms_vector rod_bottom() const { return vector(20); }
+    fix rod_top_width() const { return word(32); }
+
+    // pm_sub_call
+    vms_vector origin() const { return vector(4); }
+
+    // Where this instruction keeps its offsets to sub-lists: two for pm_sort_normal, one for pm_sub_call.
+    std::span<const int> sub_list_fields() const;
+    int sub_list_offset(int field) const { return word(field); }
+    const uint8_t* sub_list(int field) const { return bytes_ + word(field); }
+
+private:
+    static constexpr int VECTOR_BYTES = 12;
+
+    int corners_end() const { return 32 + 2 * (count() & ~1); }
+    int16_t word(int at) const { return int16_t(bytes_[at] | bytes_[at + 1] << 8); }
+    fix number(int at) const { return fix(uint16_t(word(at)) | uint32_t(word(at + 2)) << 16); }
+    vms_vector vector(int at) const { return {number(at), number(at + 4), number(at + 8)}; }
+
+    const uint8_t* bytes_;
+};
+
+// Whether the list at `start` and all that it leads to is safe to walk and to draw. Everything else here and the
+// interpreters trust their input, so code from a file must pass this first, for every offset that it is drawn from.
+bool g3_validate_polygon_model(std::span<const uint8_t> code, int texture_count, int start = 0);
+
+// Turns the 15-bit colours of code from a model file into palette indices, and sets highest_texture_num.
+void g3_init_polygon_model(uint8_t* code);
+extern int16_t highest_texture_num; // -1 for a model without textures
+
+// An offset to a sub-list, which must be corrected when code is moved.
+struct model_chunk {
+    const uint8_t* old_base; // the instruction in the old code
+    uint8_t* new_base;       // the same instruction in the new code
+    int16_t offset;          // of the field within the instruction
+    int16_t correction;
+};
+
+// Appends the sub-list offsets of one list, without entering them, and returns the list's length in bytes.
+int get_chunks(const uint8_t* list, uint8_t* new_list, std::vector<model_chunk>& chunks);
