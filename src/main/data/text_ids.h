@@ -2,7 +2,14 @@
 #pragma once
 
 enum TextId : int {
+    TXT_BLUE = 12,
+    TXT_RED = 13,
+    TXT_GOLD = 14,
+    TXT_KEY_REQUIRED = 15,
+    TXT_DOOR_LOCKED = 132,
     TXT_CONTROL_THRUSTMASTER = 145,
     TXT_LOADING = 425,
+    TXT_HOSTAGE_RESCUED = 445,
     TXT_LOADING_DATA = 517,
+    TXT_REACTOR_INVULNERABLE = 554,
 };
