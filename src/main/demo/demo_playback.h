@@ -1,0 +1,23 @@
+// Plays a demo inside the normal game screen: forwards, backwards, in single steps, and at another frame rate than it
+// was recorded at.
+#pragma once
+
+#include "main/demo/demo_state.h"
+
+extern int NewdemoFrameCount; // the frame shown
+extern bool Newdemo_do_interpolate;
+
+// Without a name, takes a random demo of the working directory. demo_playing() tells whether it started.
+void newdemo_start_playback(const char* file_name);
+// Throws LeaveGame.
+[[noreturn]] void newdemo_stop_playback();
+void newdemo_playback_one_frame();
+
+void newdemo_goto_beginning();
+void newdemo_goto_end();
+
+// While recording, the bytes written instead.
+int newdemo_get_percent_done();
+
+// The object with this signature, or -1. A demo keeps only the low 16 bits of a signature.
+int newdemo_find_object(int signature);

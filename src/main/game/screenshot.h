@@ -1,0 +1,4 @@
+// Saves the screen as the next free "scrnNNNN.pcx".
+#pragma once
+
+void save_screen_shot(bool from_automap);
