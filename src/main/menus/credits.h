@@ -1,0 +1,4 @@
+// The scrolling credits.
+#pragma once
+
+void credits_show();

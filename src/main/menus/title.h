@@ -1,0 +1,12 @@
+// The full-screen pictures of the start-up.
+#pragma once
+
+enum TitleMode {
+    TITLE_TIMED,     // fades in, stays three seconds, fades out
+    TITLE_SKIPPABLE, // the same, but a key ends the wait
+    TITLE_STAYS,     // fades in and stays up
+    TITLE_DARK,      // drawn with the palette cleared, for a menu to fade in
+};
+
+// True when the picture stays on the screen.
+bool show_title_screen(const char* picture, TitleMode mode);
