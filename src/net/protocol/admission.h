@@ -1,0 +1,34 @@
+// Letting a player into a game in progress: finding a slot, sending the objects one packet a frame, then the sync.
+#pragma once
+
+#include "net/protocol/records.h"
+
+#include <optional>
+
+extern bool Network_send_objects; // a transfer is running
+extern int Network_send_objnum;   // the next object to look at
+constexpr int RESTART_OBJECT_TRANSFER = -1;
+
+struct AdmissionSlot {
+    int player_num;
+    bool is_new; // false for a player coming back to the old slot
+};
+
+// The slot that the requester could have. Without one, the request has been dealt with: ignored, or answered with a
+// dump.
+std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request);
+
+// Starts the transfer that brings the requester into that slot.
+void network_admit_player(const sequence_packet& request, AdmissionSlot slot);
+
+// The two steps above, with the announcement of a player who comes back.
+void network_welcome_player(const sequence_packet& request);
+
+// Sends the next packet of the running transfer.
+void network_send_objects();
+
+// The player being admitted has given up.
+void network_stop_resync(const sequence_packet& notice);
+
+// Whether the running transfer has already passed this object, so that a change to it must restart the transfer.
+bool network_objnum_is_past(int objnum);

@@ -1,0 +1,42 @@
+// Who is in the network game: players coming, leaving and being turned away, and the record that says so.
+#pragma once
+
+#include "net/protocol/records.h"
+
+#include <optional>
+
+// The lowest-numbered player that `Netgame` shows as connected.
+std::optional<int> network_whois_master();
+
+// Whether the two entries have the same network and node; and the same callsign too.
+bool same_machine(const netplayer_info& a, const netplayer_info& b);
+bool same_player(const netplayer_info& a, const netplayer_info& b);
+
+// A packet of that type that names the local player.
+sequence_packet network_own_packet(PacketType type);
+
+void network_dump_player(const NetworkNumber& network, const NodeAddress& node, DumpReason reason);
+void network_process_dump(const sequence_packet& dump);
+
+void network_new_player(const sequence_packet& notice);
+void network_disconnect_player(int player_num);
+void network_timeout_player(int player_num);
+
+// A player thought gone has been heard from.
+void network_reconnect_player(int player_num);
+void network_announce_rejoin(int player_num);
+
+// Times out the players who have fallen silent, and makes ghosts of those who are gone.
+void network_check_for_absent_players();
+
+// Starts the version exchange with a player who has just come in.
+void network_get_player_settings(int player_num);
+
+// Copies the state of play into `Netgame`.
+void network_update_netgame();
+
+// Describes the game to one who asked or, without a request, to everybody.
+void network_send_game_info(const sequence_packet* request, bool lite);
+
+// Broadcasts the game as having no players, which takes it off every list.
+void network_withdraw_game();
