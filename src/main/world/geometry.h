@@ -51,10 +51,9 @@ face_lists create_all_vertnum_lists(int segnum, int sidenum);
 // The side's faces as vertex numbers.
 face_lists create_abs_vertex_lists(int segnum, int sidenum,
                                    std::source_location caller = std::source_location::current());
-// The point through which the planes of these faces are taken: the lowest-numbered vertex that they share.
-const vms_vector& plane_point(const face_lists& faces);
 
-seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius);
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius,
+                        std::source_location caller = std::source_location::current());
 side_distances get_side_dists(const vms_vector& point, int segnum);
 // False for a segment that does not exist.
 bool is_point_in_segment(const vms_vector& point, int segnum);

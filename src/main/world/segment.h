@@ -43,6 +43,10 @@ struct side {
     uint16_t tmap_num2; // overlay word
     std::array<uvl, CORNERS_PER_SIDE> uvls;
     std::array<vms_vector, 2> normals; // point into the segment; equal on a one-face side
+
+    // Worked out with the normals to speed up point tests; not part of the image.
+    int16_t plane_vertex; // the planes of the faces are taken through it: the lowest-numbered vertex they share
+    bool folded;          // the two faces meet in a valley, so being behind either is being outside
 };
 
 struct segment {
@@ -76,6 +80,9 @@ extern int Highest_vertex_index;
 extern std::array<segment, MAX_SEGMENTS> Segments;
 extern int Num_segments;
 extern int Highest_segment_index;
+
+// Changes whenever a mine is loaded, which can happen deep inside a frame.
+extern int Mine_generation;
 
 // The slots of `segment::verts` at the four corners of each side.
 inline constexpr std::array<std::array<uint8_t, CORNERS_PER_SIDE>, SIDES_PER_SEGMENT> Side_to_verts{
