@@ -1,0 +1,8 @@
+// What the master can change while the game runs, and the message that tells the others.
+#pragma once
+
+// The reactor's invulnerability as the menus set it: in steps of five minutes.
+extern int control_invul_time;
+
+void lamer_do_netgame_menu(); // nothing unless this machine is the master of a multiplayer game
+void reconfig_send_gameinfo();
