@@ -2,18 +2,18 @@
 // gone or waiting.
 #pragma once
 
-#include "main/data/piggy.h"
 #include "main/game/player.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 struct object;
 
-// Row n - 1 holds the ship's textures in colour n; colour 0 is the model's own.
+// Row n - 1 holds the bitmap indices of the ship's textures in colour n; colour 0 is the model's own.
 constexpr int PLAYER_SHIP_TEXTURES = 6;
-extern std::array<std::array<bitmap_index, PLAYER_SHIP_TEXTURES>, MAX_PLAYERS - 1> multi_player_textures;
+extern std::array<std::array<uint16_t, PLAYER_SHIP_TEXTURES>, MAX_PLAYERS - 1> multi_player_textures;
 
 int get_team(int player); // 0 or 1; 0 for a number that is no player's
 
