@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/fix.h"
+#include "main/pilot/config.h"
 
 #include <cstdint>
 
@@ -32,19 +33,6 @@ struct control_state {
 
 extern control_state Controls;
 
-// Values of Config_control_type that the reading tells apart.
-constexpr uint8_t CONTROL_TYPE_KEYBOARD = 0;
-constexpr uint8_t CONTROL_TYPE_JOYSTICK = 1;
-constexpr uint8_t CONTROL_TYPE_POLL_EVERY_FRAME = 3;
-constexpr uint8_t CONTROL_TYPE_MOUSE = 5;
-constexpr uint8_t CONTROL_TYPE_POSITION_MOUSE = 6;
-constexpr uint8_t CONTROL_TYPE_JOYSTICK_AND_MOUSE = 8;
-
-constexpr uint8_t DEFAULT_SENSITIVITY = 8;
-
-extern uint8_t Config_control_type;
-extern uint8_t Config_joystick_sensitivity; // in eighths
-extern uint8_t Config_mouse_sensitivity;
 extern bool mouselook;
 extern fix Cruise_speed; // per cent
 
