@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The value of Physics_cheat_flag that lets the ship through walls. It is stored in saved games.
-constexpr int32_t PHYSICS_CHEAT_ON = 0x47484F53;
+constexpr int32_t PHYSICS_CHEAT_ON = 1;
 
 extern bool Cheats_enabled;
 extern bool Game_turbo_mode;

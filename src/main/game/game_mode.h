@@ -36,8 +36,7 @@ constexpr int NUM_DIFFICULTY_LEVELS = 5;
 extern int Difficulty_level;
 
 // Bits of Game_suspended.
-constexpr int SUSPEND_ROBOTS = 1;
-constexpr int SUSPEND_ROBOT_MAKERS = 2;
+constexpr int SUSPEND_ROBOTS = 1; // and the robot makers
 
 extern int Game_suspended;
 

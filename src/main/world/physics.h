@@ -30,9 +30,8 @@ template <class Stream> void fields(Stream& s, player_ship& ship) {
 
 extern player_ship* const Player_ship;
 
-// While it equals PHYSICS_CHEAT_ON, the local ship flies through every wall that has a segment behind it.
-extern int Physics_cheat_flag;
-constexpr int PHYSICS_CHEAT_ON = 1;
+// Asked for by an external controller's options; nothing acts on it.
+extern bool extfaster;
 
 // The segments that the last move of a player's ship passed through, in order.
 constexpr int MAX_PHYS_SEGS = 100;

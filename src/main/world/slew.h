@@ -4,9 +4,6 @@
 
 struct object;
 
-// The value of Function_mode in which the keypad and the joystick steer, rather than the player's controls.
-constexpr int FUNCTION_MODE_SLEW_EDITOR = 3;
-
 extern object* slew_obj;
 
 void slew_init(object& obj);
