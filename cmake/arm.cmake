@@ -1,0 +1,16 @@
+# Cross-compiles for 32-bit ARM without a floating-point unit. scripts/arm-sysroot.sh fetches SDL for it.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
+
+get_filename_component(sysroot ${CMAKE_CURRENT_LIST_DIR}/../build/arm/sysroot ABSOLUTE)
+set(libraries ${sysroot}/usr/lib/arm-linux-gnueabi)
+set(library_path ${libraries}:${libraries}/pulseaudio:${sysroot}/lib/arm-linux-gnueabi)
+
+set(SDL_INCLUDE_DIR ${sysroot}/usr/include/SDL CACHE PATH "")
+set(SDL_LIBRARY ${libraries}/libSDL.so CACHE FILEPATH "")
+set(CMAKE_FIND_ROOT_PATH ${sysroot})
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${library_path}")
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=${library_path})

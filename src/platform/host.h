@@ -1,0 +1,11 @@
+// What the platform layer needs from the program that runs on it.
+#pragma once
+
+// The user has closed the window. Ends the program.
+void quit_request();
+
+// The progress line to print before the joysticks are opened, or null to print none.
+const char* host_joystick_progress_text();
+
+// Opens the port for serial and modem games; a failure is the program's to report.
+void host_open_serial_port();
