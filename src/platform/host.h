@@ -4,7 +4,7 @@
 // The user has closed the window. Ends the program.
 void quit_request();
 
-// The progress line to print before the joysticks are opened, or null to print none.
+// The progress line that a verbose start prints before the joysticks are opened.
 const char* host_joystick_progress_text();
 
 // Opens the port for serial and modem games; a failure is the program's to report.

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+bool Kaldero_verbose;
+
 namespace {
 
 void sdl_close() { SDL_Quit(); }
@@ -29,8 +31,8 @@ void arch_sdl_init() {
 void arch_init() {
     arch_sdl_init();
     if (!FindArg("-nojoystick")) {
-        if (const char* progress = host_joystick_progress_text())
-            std::printf("\n%s", progress);
+        if (Kaldero_verbose)
+            std::printf("\n%s", host_joystick_progress_text());
         joy_init();
     }
     if (!FindArg("-noserial"))

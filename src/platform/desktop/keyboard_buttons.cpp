@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
