@@ -13,6 +13,8 @@ constexpr int NO_CHANNEL = -1;
 constexpr int NO_SOUND_OWNER = -1;
 constexpr int NO_LOOP_POINT = -1;
 
+constexpr fix FULL_EFFECTS_VOLUME = 0x8000; // a gain of one half
+
 constexpr fix PAN_CENTER = 0x8000; // 0 is full left, FIX_ONE full right
 constexpr fix PAN_PLAIN = 0x7fff;  // what sounds without a place in the mine are given
 
@@ -32,7 +34,7 @@ struct sound_slot {
 
 extern std::array<sound_slot, MAX_SOUND_CHANNELS> SoundSlots;
 extern bool digi_initialised;
-extern fix digi_volume; // the effects volume: 0..0x8000, so the loudest setting is a gain of one half
+extern fix digi_volume; // the effects volume, 0..FULL_EFFECTS_VOLUME
 
 // Opens the audio device. Returns 0, or 1 after a warning; while the mixer is closed every call here is harmless.
 int digi_init();

@@ -4,7 +4,12 @@
 
 #include <string_view>
 
+class SequencerDevice;
+
 constexpr int FULL_MUSIC_VOLUME = 128;
+
+// When set before the first command, music goes to this device rather than to the system's or its silent stand-in.
+extern SequencerDevice* Music_device;
 
 // A null file name stops the music. The banks are for synthesizers that this player does not drive.
 void digi_play_midi_song(const char* file, const char* melodic_bank, const char* drum_bank, bool repeat);

@@ -12,9 +12,7 @@ void zoph_send_direct_packet(MessageBytes message, int player);
 // Acknowledged, where the peer is new enough; else once and plain.
 void zoph_send_direct_reg_data(MessageBytes message, int player);
 
-using VersionTest = bool (*)(int peer_version, int version);
-bool int32_greaterorequal(int a, int b);
-bool int32_lessthan(int a, int b);
+using VersionTest = bool (*)(int peer_version, int version); // int32_greaterorequal or int32_lessthan
 
 // Acknowledged, to every connected peer whose version passes the test.
 void zoph_send_reg_data_needver(VersionTest test, int version, MessageBytes message);

@@ -3,14 +3,7 @@
 #pragma once
 
 #include "core/vecmat.h"
-
-enum BossAction {
-    BOSS_ACTION_TELEPORT = 1, // the value indexes Boss_teleport_segs
-    BOSS_ACTION_CLOAK,
-    BOSS_ACTION_GATE, // the value is the type of the robot gated in, the object that robot
-    BOSS_ACTION_START_EFFECT,
-    BOSS_ACTION_STOP_EFFECT,
-};
+#include "main/ai/boss.h"
 
 // Whether this machine may run the robot's AI now. It may claim the robot for that.
 bool multi_can_move_robot(int objnum, int agitation);

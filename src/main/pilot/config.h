@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-enum ControlType : uint8_t {
+enum InputDevice : uint8_t {
     CONTROL_KEYBOARD = 0,
     CONTROL_JOYSTICK = 1,
     CONTROL_FLIGHT_STICK = 2,
@@ -26,7 +26,7 @@ extern char config_last_player[9];
 extern char config_last_mission[22];
 
 // Stored with the pilot.
-extern uint8_t Config_control_type; // a ControlType
+extern uint8_t Config_control_type; // a InputDevice
 extern uint8_t Config_mouse_sensitivity, Config_joystick_sensitivity;
 
 inline bool controls_use_joystick() {

@@ -26,13 +26,6 @@ extern int Missile_gun; // counts missiles; its low bit picks the launcher
 // The object number of a weapon that the local player has just fired, or -1. Robots dodge it.
 extern int Player_fired_laser_this_frame;
 
-// The local player's last shot, kept for the fire message. Network_laser_fired is 0 once it has been sent.
-extern int Network_laser_gun;
-extern int Network_laser_flags;
-extern int Network_laser_level;
-extern int Network_laser_fired;
-extern int16_t Network_laser_track; // the homing target; a received fire message sets it too
-
 // Fires the selected primary as often as its delay allows this frame, and returns how often that was.
 int do_laser_firing_player();
 
