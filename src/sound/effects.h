@@ -28,6 +28,11 @@ int digi_link_sound_to_pos(int sound, int segnum, int side, const vms_vector& po
 int digi_link_sound_to_pos2(int sound, int segnum, int side, const vms_vector& position, bool looping, fix max_volume,
                             fix max_distance);
 
+// The common case: once, at full volume.
+inline void digi_play_sound_at(int sound, int segnum, const vms_vector& position) {
+    digi_link_sound_to_pos(sound, segnum, 0, position, false, FIX_ONE);
+}
+
 void digi_kill_sound_linked_to_segment(int segnum, int side, int sound); // or ANY_SOUND
 void digi_kill_sound_linked_to_object(int objnum);
 

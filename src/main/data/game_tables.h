@@ -17,6 +17,8 @@ constexpr int MAX_OBJTYPE = 100;
 extern int NumTextures;
 extern std::array<std::uint16_t, MAX_TEXTURES> Textures; // wall texture number to bitmap index
 
+constexpr bool is_valid_texture(int texture) { return texture >= 0 && texture < MAX_TEXTURES; }
+
 constexpr int SILENT_SOUND = 255;
 extern std::array<std::uint8_t, MAX_SOUNDS> Sounds;    // game sound number to GameSounds index, or SILENT_SOUND
 extern std::array<std::uint8_t, MAX_SOUNDS> AltSounds; // game sound number to its "-lowmem" substitute, likewise

@@ -62,6 +62,8 @@ void fuelcen_update_all();
 // The energy that a ship in this segment gains this frame, at most `room`.
 fix fuelcen_give_fuel(int segnum, fix room);
 
+// How many robots one start of a maker yields, at the present difficulty.
+int robots_per_maker_run();
 // A trigger starts the robot maker in this segment.
 void trigger_matcen(int segnum);
 void robotmaker_proc(station& st);

@@ -1,0 +1,160 @@
+#include "main/world/face_tests.h"
+
+#include "main/world/geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+using axis = fix vms_vector::*;
+
+struct projection {
+    axis i, j;
+};
+
+// The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same way.
+projection project_along(const vms_vector& normal) {
+    const fix x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
+    const auto facing = [](fix component, axis i, axis j) {
+        return component > 0 ? projection{i, j} : projection{j, i};
+    };
+    if (z >= std::max(x, y))
+        return facing(normal.z, &vms_vector::y, &vms_vector::x);
+    if (y >= x)
+        return facing(normal.y, &vms_vector::x, &vms_vector::z);
+    return facing(normal.x, &vms_vector::z, &vms_vector::y);
+}
+
+// Rounds as fixmul does, but keeps the high bits, which a side of more than 181 units needs.
+int64_t wide_fixmul(fix a, fix b) { return int64_t{a} * b / FIX_ONE; }
+
+// The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
+int check_point_to_face(const vms_vector& point, const side_face& face) {
+    const auto [i, j] = project_along(face.normal);
+    for (int k = 0; k < face.corner_count; ++k) {
+        const vms_vector edge = face.next_corner(k) - face.corner(k);
+        const vms_vector offset = point - face.corner(k);
+        if (wide_fixmul(offset.*i, edge.*j) < wide_fixmul(offset.*j, edge.*i))
+            return k;
+    }
+    return -1;
+}
+
+// Where the line comes within `radius` of the face's plane. That may be behind its start, but not beyond its end.
+std::optional<vms_vector> find_plane_line_intersection(const line_move& move, const side_face& face, fix radius) {
+    const vms_vector step = move.p1 - move.p0;
+    const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
+    const fix descent = -vm_vec_dotprod(face.normal, step);
+
+    const bool beyond_end = descent > 0 ? height > descent : height < descent;
+    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{descent});
+    if (beyond_end || would_overflow)
+        return std::nullopt;
+
+    return move.p0 + vm_vec_scale2(step, height, descent);
+}
+
+fix calc_det_value(const vms_vector& a, const vms_vector& b, const vms_vector& c) {
+    const auto product = [](fix p, fix q, fix r) { return fixmul(p, fixmul(q, r)); };
+    return product(a.x, b.y, c.z) - product(a.x, b.z, c.y) - product(a.y, b.x, c.z) + product(a.y, b.z, c.x) +
+           product(a.z, b.x, c.y) - product(a.z, b.y, c.x);
+}
+
+struct closest_approach {
+    fix along_edge, along_move;
+};
+
+// How far along each of two lines they come closest; nothing for parallel lines.
+std::optional<closest_approach> check_line_to_line(const line_move& edge, const line_move& move) {
+    const vms_vector across = vm_vec_crossprod(edge.direction(), move.direction());
+    const fix square = vm_vec_dotprod(across, across);
+    if (square == 0)
+        return std::nullopt;
+    const vms_vector offset = move.p0 - edge.p0;
+    return closest_approach{fixdiv(calc_det_value(offset, move.direction(), across), square),
+                            fixdiv(calc_det_value(offset, edge.direction(), across), square)};
+}
+
+} // namespace
+
+side_face::side_face(int segnum, int sidenum, int facenum) {
+    const side& sd = Segments[segnum].sides[sidenum];
+    const face_lists faces = create_abs_vertex_lists(segnum, sidenum);
+    normal = sd.normals[facenum];
+    plane_point = &Vertices[sd.plane_vertex];
+    corner_count = faces.num_faces == 1 ? 4 : 3;
+    for (int k = 0; k < corner_count; ++k)
+        corners[k] = &Vertices[faces.list[facenum * 3 + k]];
+}
+
+void line_move::measure() const {
+    if (length_ >= 0)
+        return;
+    length_ = vm_vec_normalized_dir(direction_, p1, p0);
+}
+
+bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix radius) {
+    const int outside = check_point_to_face(point, face);
+    if (outside == -1)
+        return true;
+
+    const line_move edge(face.corner(outside), face.next_corner(outside));
+    const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);
+    if (along < 0 || along > edge.length())
+        return false;
+    return vm_vec_dist(point, edge.p0 + edge.direction() * along) <= radius;
+}
+
+std::optional<vms_vector> check_line_to_face(const line_move& move, const side_face& face, fix radius) {
+    const auto center = find_plane_line_intersection(move, face, radius);
+    if (center && check_sphere_to_face(*center - face.normal * radius, face, radius))
+        return center;
+    return std::nullopt;
+}
+
+std::optional<vms_vector> special_check_line_to_face(const line_move& move, const side_face& face, fix radius) {
+    const int outside = check_point_to_face(move.p0, face);
+    if (outside == -1)
+        return check_line_to_face(move, face, radius);
+
+    const line_move edge(face.corner(outside), face.next_corner(outside));
+    const auto approach = check_line_to_line(edge, move);
+    if (!approach || approach->along_move < 0 || approach->along_move > move.length() + radius)
+        return std::nullopt;
+
+    const fix along_edge = std::clamp(approach->along_edge, 0, edge.length());
+    const fix along_move = std::min(approach->along_move, move.length());
+    const fix gap = vm_vec_dist(edge.p0 + edge.direction() * along_edge, move.p0 + move.direction() * along_move);
+
+    // A ship may graze an edge by a quarter of its radius, so that it does not snag on every doorway.
+    if (gap >= radius * 15 / 20)
+        return std::nullopt;
+    return move.p0 + move.direction() * (along_move - radius);
+}
+
+sphere_hit check_vector_to_sphere_1(const line_move& move, const vms_vector& center, fix radius) {
+    const sphere_hit miss{0, move.p0};
+    const vms_vector to_center = center - move.p0;
+    if (move.length() == 0) {
+        const fix distance = vm_vec_mag(to_center);
+        return distance < radius ? sphere_hit{distance, move.p0} : miss;
+    }
+
+    const fix along = vm_vec_dotprod(move.direction(), to_center);
+    if (along < 0 || along > move.length() + radius)
+        return miss;
+
+    const vms_vector aside = move.direction() * along - to_center;
+    if (std::abs(aside.x) >= radius || std::abs(aside.y) >= radius || std::abs(aside.z) >= radius)
+        return miss; // spares most misses the square root
+    const fix gap = vm_vec_mag(aside);
+    if (gap >= radius)
+        return miss;
+
+    const fix entry = along - fix_sqrt(fixmul(radius, radius) - fixmul(gap, gap));
+    if (entry < 0 || entry > move.length())
+        return {1, move.p0};
+    return {entry, move.p0 + move.direction() * entry};
+}

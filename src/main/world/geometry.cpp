@@ -1,0 +1,170 @@
+#include "main/world/geometry.h"
+
+#include "core/error.h"
+#include "core/random.h"
+
+namespace {
+
+constexpr fix QUARTER = FIX_ONE / 4;
+constexpr fix EIGHTH = FIX_ONE / 8;
+
+bool is_split(const side& sd) { return sd.type == SIDE_TRIANGLES_02 || sd.type == SIDE_TRIANGLES_13; }
+
+[[noreturn]] void fail_on_side_type(int segnum, int sidenum, std::source_location caller) {
+    Error("Illegal side type(3), type = %i, segment # = %i, side # = %i caller:%s:%i\n Please report this bug.\n",
+          Segments[segnum].sides[sidenum].type, segnum, sidenum, caller.file_name(), static_cast<int>(caller.line()));
+}
+
+vms_vector sum_of_corners(const segment& seg, int sidenum) {
+    vms_vector sum{};
+    for (const int slot : Side_to_verts[sidenum])
+        sum += Vertices[seg.verts[slot]];
+    return sum;
+}
+
+// A point's signed distances from the planes of a side's two faces. A flat side gives its one distance twice.
+struct face_distances {
+    fix first, second;
+};
+
+[[gnu::always_inline]] inline face_distances measure(const vms_vector& point, int segnum, int sidenum,
+                                                     std::source_location caller) {
+    const side& sd = Segments[segnum].sides[sidenum];
+    const vms_vector offset = point - Vertices[sd.plane_vertex];
+    const fix first = vm_vec_dotprod(offset, sd.normals[0]);
+    if (sd.type == SIDE_QUAD)
+        return {first, first};
+    if (!is_split(sd))
+        fail_on_side_type(segnum, sidenum, caller);
+    return {first, vm_vec_dotprod(offset, sd.normals[1])};
+}
+
+bool is_behind(fix distance) { return distance < -SIDE_PLANE_TOLERANCE; }
+
+bool is_behind_side(const side& sd, bool behind_first, bool behind_second) {
+    return sd.folded ? behind_first || behind_second : behind_first && behind_second;
+}
+
+} // namespace
+
+vms_vector compute_center_point_on_side(const segment& seg, int sidenum) {
+    return sum_of_corners(seg, sidenum) * QUARTER;
+}
+
+vms_vector compute_segment_center(const segment& seg) {
+    vms_vector sum{};
+    for (const int vertex : seg.verts)
+        sum += Vertices[vertex];
+    return sum * EIGHTH;
+}
+
+vms_vector extract_vector_from_segment(const segment& seg, int start_side, int end_side) {
+    return (sum_of_corners(seg, end_side) - sum_of_corners(seg, start_side)) * QUARTER;
+}
+
+vms_matrix extract_orient_from_segment(const segment& seg) {
+    const vms_vector forward = extract_vector_from_segment(seg, SIDE_FRONT, SIDE_BACK);
+    const vms_vector up = extract_vector_from_segment(seg, SIDE_BOTTOM, SIDE_TOP);
+    vms_matrix orient = vmd_identity_matrix;
+    vm_vector_2_matrix(orient, forward, &up, nullptr);
+    return orient;
+}
+
+vms_vector pick_random_point_in_seg(int segnum) {
+    const segment& seg = Segments[segnum];
+    const vms_vector center = compute_segment_center(seg);
+    const int slot = (kv_rand() * VERTICES_PER_SEGMENT) >> 15;
+    return center + (Vertices[seg.verts[slot]] - center) * kv_rand();
+}
+
+int find_connect_side(const segment& neighbour, const segment& seg) {
+    const int wanted = segment_number(neighbour);
+    for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+        if (seg.children[sidenum] == wanted)
+            return sidenum;
+    }
+    return -1;
+}
+
+int get_num_faces(const side& sd) {
+    if (sd.type == SIDE_QUAD)
+        return 1;
+    if (!is_split(sd))
+        Error("Illegal type = %i\n", sd.type);
+    return 2;
+}
+
+std::array<int16_t, CORNERS_PER_SIDE> get_side_verts(int segnum, int sidenum) {
+    const auto& verts = Segments[segnum].verts;
+    const auto& slots = Side_to_verts[sidenum];
+    return {verts[slots[0]], verts[slots[1]], verts[slots[2]], verts[slots[3]]};
+}
+
+face_lists create_all_vertnum_lists(int segnum, int sidenum) {
+    const int type = Segments[segnum].sides[sidenum].type;
+    switch (type) {
+    case SIDE_QUAD: return {1, {0, 1, 2, 3, 0, 0}};
+    case SIDE_TRIANGLES_02: return {2, {0, 1, 2, 2, 3, 0}};
+    case SIDE_TRIANGLES_13: return {2, {3, 0, 1, 1, 2, 3}};
+    default:
+        Error("Illegal side type(2), type = %i, segment # = %i, side # = %i\n Please report this bug.\n", type, segnum,
+              sidenum);
+    }
+}
+
+face_lists create_abs_vertex_lists(int segnum, int sidenum, std::source_location caller) {
+    const segment& seg = Segments[segnum];
+    if (seg.sides[sidenum].type != SIDE_QUAD && !is_split(seg.sides[sidenum]))
+        fail_on_side_type(segnum, sidenum, caller);
+
+    face_lists faces = create_all_vertnum_lists(segnum, sidenum);
+    for (int& entry : faces.list)
+        entry = seg.verts[Side_to_verts[sidenum][entry]];
+    return faces;
+}
+
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, std::source_location caller) {
+    unsigned faces = 0, sides = 0, center = 0;
+    for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+        const side& sd = Segments[segnum].sides[sidenum];
+        const auto [first, second] = measure(point, segnum, sidenum, caller);
+        const bool through_first = is_behind(first - radius);
+        const bool through_second = is_behind(second - radius);
+
+        if (through_first)
+            faces |= 1u << (2 * sidenum);
+        if (through_second && sd.type != SIDE_QUAD)
+            faces |= 2u << (2 * sidenum);
+        if (is_behind_side(sd, through_first, through_second))
+            sides |= 1u << sidenum;
+        if (is_behind_side(sd, is_behind(first), is_behind(second)))
+            center |= 1u << sidenum;
+    }
+    return {static_cast<uint16_t>(faces), static_cast<uint8_t>(sides), static_cast<uint8_t>(center)};
+}
+
+side_distances get_side_dists(const vms_vector& point, int segnum) {
+    side_distances result{};
+    for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+        const auto [first, second] = measure(point, segnum, sidenum, std::source_location::current());
+        if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
+            result.mask |= 1 << sidenum;
+
+        if (is_behind(first) && is_behind(second))
+            result.dists[sidenum] = static_cast<fix>((int64_t{first} + second) / 2);
+        else if (is_behind(first) || is_behind(second))
+            result.dists[sidenum] = is_behind(first) ? first : second;
+    }
+    return result;
+}
+
+bool is_point_in_segment(const vms_vector& point, int segnum) {
+    if (!is_valid_segment(segnum))
+        return false;
+    for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+        const auto [first, second] = measure(point, segnum, sidenum, std::source_location::current());
+        if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,340 @@
+#include "main/world/ray_cast.h"
+
+#include "main/ai/robot_info.h"
+#include "main/game/cheats.h"
+#include "main/game/game_mode.h"
+#include "main/game/player.h"
+#include "main/weapons/projectile.h"
+#include "main/world/collide.h"
+#include "main/world/face_tests.h"
+#include "main/world/geometry.h"
+#include "main/world/object.h"
+#include "main/world/segment_search.h"
+#include "main/world/texel.h"
+#include "main/world/wall.h"
+
+#include <algorithm>
+#include <bit>
+
+bool disable_new_fvi_stuff;
+
+namespace {
+
+// A short list of segments that drops what does not fit. Only the entries in use are ever touched.
+template <int Capacity> class SegmentList {
+public:
+    SegmentList() {} // user-provided, so that not even `{}` clears the array
+
+    const int16_t* begin() const { return entries_.data(); }
+    const int16_t* end() const { return entries_.data() + size_; }
+    bool full() const { return size_ == Capacity; }
+    bool contains(int segnum) const { return std::find(begin(), end(), segnum) != end(); }
+
+    void clear() { size_ = 0; }
+    void add(int segnum) {
+        if (!full())
+            entries_[size_++] = static_cast<int16_t>(segnum);
+    }
+    void append(const SegmentList& other) {
+        for (const int segnum : other)
+            add(segnum);
+    }
+
+private:
+    std::array<int16_t, Capacity> entries_;
+    int size_ = 0;
+};
+
+using VisitedSegments = SegmentList<MAX_FVI_SEGS>;
+using SegmentPath = SegmentList<MAX_FVI_SEGS - 1>;
+
+struct face_number {
+    int sidenum, facenum;
+};
+
+face_number lowest_face(unsigned facemask) {
+    const int bit = std::countr_zero(facemask);
+    return {bit / 2, bit % 2};
+}
+
+bool has_claws(const object& obj) { return obj.type == OBJECT_TYPE_ROBOT && attacks_by_contact(Robot_info[obj.id]); }
+
+// Ships are half as big to each other, and in a co-operative game to each other's shots.
+bool gives_ships_room(const object& obj) {
+    return obj.type == OBJECT_TYPE_PLAYER ||
+           (is_cooperative() && obj.type == OBJECT_TYPE_WEAPON && obj.laser.parent_type == OBJECT_TYPE_PLAYER);
+}
+
+// The radius that `obj` has when it meets `other`. Clawed robots shrink, to get close enough to strike.
+fix contact_radius(const object& obj, fix radius, const object* other) {
+    if (has_claws(obj))
+        return radius * 3 / 4;
+    if (obj.type == OBJECT_TYPE_PLAYER && other && gives_ships_room(*other))
+        return radius / 2;
+    return radius;
+}
+
+// What a cast has met, or where it ends if it has met nothing.
+struct Hit {
+    HitType type = HIT_TYPE_NONE;
+    fix distance = INT32_MAX;
+    vms_vector point{};
+    int segnum = -1; // a guess at the segment that holds `point`
+    int objnum = -1;
+    int wall_segnum = -1;
+    int wall_sidenum = -1;
+    vms_vector wall_normal{};
+};
+
+// One cast: a depth-first walk through every side that the moving sphere touches, keeping the nearest hit.
+class Cast {
+public:
+    explicit Cast(const fvi_query& query)
+        : query_(query), move_(query.p0, query.p1),
+          caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
+        visited_.add(query.startseg);
+    }
+
+    Hit run(SegmentPath& path) {
+        Hit hit = search_segment(query_.startseg, SEGMENT_EXIT, query_.rad, path);
+        hit.segnum = locate(hit);
+        if (hit.segnum == -1)
+            retry_as_point(hit);
+        return hit;
+    }
+
+private:
+    // What is known while one segment is being searched.
+    struct Search {
+        int segnum;
+        fix radius;
+        SegmentPath& path;
+        Hit nearest{};
+        int end_segnum = -1;    // holds the end of the move
+        SegmentPath end_path{}; // leads there
+    };
+
+    Hit search_segment(int segnum, int entered_from, fix radius, SegmentPath& path) {
+        path.add(segnum);
+        Search search{segnum, radius, path};
+        if (query_.flags & FVI_QUERY_CHECK_OBJECTS)
+            test_objects(search);
+        if (caster_ && !types_collide(caster_->type, OBJECT_TYPE_WALL))
+            search.radius = 0;
+        test_sides(search, entered_from);
+
+        Hit& hit = search.nearest;
+        if (hit.type == HIT_TYPE_NONE) {
+            hit.point = move_.p1;
+            hit.segnum = search.end_segnum;
+            path.append(search.end_path);
+        } else if (hit.segnum == -1) {
+            hit.segnum = last_wall_segnum_ != -1 ? last_wall_segnum_ : search.end_segnum;
+        }
+        return hit;
+    }
+
+    bool can_hit(int objnum) const {
+        const object& obj = Objects[objnum];
+        if (objnum == query_.thisobjnum || should_be_dead(obj))
+            return false;
+        if (caster_) {
+            if (!types_collide(caster_->type, obj.type))
+                return false;
+            const bool both_robots = caster_->type == OBJECT_TYPE_ROBOT && obj.type == OBJECT_TYPE_ROBOT;
+            if (both_robots && !(has_claws(*caster_) && has_claws(obj)))
+                return false;
+            if (laser_are_related(objnum, query_.thisobjnum))
+                return false;
+        }
+        return std::ranges::find(query_.ignore_obj_list, objnum) == query_.ignore_obj_list.end();
+    }
+
+    void test_objects(Search& search) const {
+        for (int objnum = Segments[search.segnum].objects; objnum != -1; objnum = Objects[objnum].next) {
+            if (!can_hit(objnum))
+                continue;
+            const object& obj = Objects[objnum];
+            const fix own_radius = caster_ ? contact_radius(*caster_, search.radius, &obj) : search.radius;
+            const fix reach = own_radius + contact_radius(obj, obj.size, caster_);
+            const auto [distance, point] = check_vector_to_sphere_1(move_, obj.pos, reach);
+            if (distance != 0 && distance < search.nearest.distance)
+                search.nearest = {.type = HIT_TYPE_OBJECT, .distance = distance, .point = point, .objnum = objnum};
+        }
+    }
+
+    void test_sides(Search& search, int entered_from) {
+        const seg_masks at_end = get_seg_masks(move_.p1, search.segnum, search.radius);
+        if (at_end.centermask == 0)
+            search.end_segnum = search.segnum;
+
+        const segment& seg = Segments[search.segnum];
+        for (unsigned faces = at_end.facemask; faces != 0; faces &= faces - 1) {
+            const auto [sidenum, facenum] = lowest_face(faces);
+            const int child = seg.children[sidenum];
+            if (child == entered_from)
+                continue;
+
+            const side_face face(search.segnum, sidenum, facenum);
+            const auto point = touch(face, search.radius);
+            if (!point)
+                continue;
+
+            if (!passes_through(search.segnum, sidenum, facenum, *point)) {
+                record_wall(search, sidenum, face, *point);
+            } else if (!visited_.contains(child)) {
+                visited_.add(child);
+                if (visited_.full())
+                    return;
+                search_neighbour(search, child);
+            }
+        }
+    }
+
+    std::optional<vms_vector> touch(const side_face& face, fix radius) const {
+        const bool test_rim =
+            !disable_new_fvi_stuff &&
+            vm_dist_to_plane(move_.p0, face.normal, *face.plane_point) - radius < -SIDE_PLANE_TOLERANCE;
+        return test_rim ? special_check_line_to_face(move_, face, radius) : check_line_to_face(move_, face, radius);
+    }
+
+    bool passes_through(int segnum, int sidenum, int facenum, const vms_vector& point) const {
+        const segment& seg = Segments[segnum];
+        const int doorway = side_passability(seg, sidenum);
+        if (doorway & DOORWAY_FLY)
+            return true;
+        if (physics_cheat_on() && query_.thisobjnum == local_player().object_num && seg.children[sidenum] >= 0)
+            return true;
+        if (doorway != DOORWAY_SEE_THROUGH)
+            return false;
+        return (query_.flags & FVI_QUERY_PASS_TRANSPARENT_WALLS) ||
+               ((query_.flags & FVI_QUERY_PASS_TRANSPARENT_TEXELS) &&
+                check_trans_wall(point, segnum, sidenum, facenum));
+    }
+
+    void record_wall(Search& search, int sidenum, const side_face& face, const vms_vector& point) {
+        const fix distance = vm_vec_dist(point, move_.p0);
+        if (distance >= search.nearest.distance)
+            return;
+
+        const bool inside = is_point_in_segment(point, search.segnum);
+        if (!inside)
+            last_wall_segnum_ = search.segnum;
+        search.nearest = {.type = HIT_TYPE_WALL,
+                          .distance = distance,
+                          .point = point,
+                          .segnum = inside ? search.segnum : search.nearest.segnum,
+                          .wall_segnum = search.segnum,
+                          .wall_sidenum = sidenum,
+                          .wall_normal = face.normal};
+    }
+
+    void search_neighbour(Search& search, int child) {
+        SegmentPath path;
+        Hit hit = search_segment(child, search.segnum, search.radius, path);
+        if (hit.type == HIT_TYPE_NONE) {
+            if (hit.segnum != -1) {
+                search.end_segnum = hit.segnum;
+                search.end_path.clear();
+                search.end_path.append(path);
+            }
+            return;
+        }
+
+        if (hit.type == HIT_TYPE_OBJECT)
+            hit.distance = vm_vec_dist(hit.point, move_.p0);
+        if (hit.distance >= search.nearest.distance)
+            return;
+        if (hit.segnum == -1)
+            hit.segnum = search.nearest.segnum;
+        search.nearest = hit;
+        search.path.append(path);
+    }
+
+    // The segment that really holds the point of a hit, -1 for none.
+    int locate(const Hit& hit) const {
+        if (is_point_in_segment(hit.point, hit.segnum))
+            return hit.segnum;
+        return find_point_seg(hit.point, query_.startseg);
+    }
+
+    // A sphere that slips past a corner can end up in rock. Its centre alone cannot.
+    void retry_as_point(Hit& hit) {
+        SegmentPath unused;
+        const Hit retry = search_segment(query_.startseg, SEGMENT_EXIT, 0, unused);
+        if (retry.segnum == -1)
+            return;
+        if (retry.type == hit.type) {
+            hit = retry;
+        } else {
+            hit.point = retry.point;
+            hit.segnum = retry.segnum;
+        }
+    }
+
+    const fvi_query& query_;
+    const line_move move_;
+    const object* const caster_;
+    VisitedSegments visited_;
+    int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
+};
+
+// Lists the path as far as the segment where the cast ended.
+void report_path(const SegmentPath& path, fvi_info& result) {
+    result.n_segs = 0;
+    for (const int16_t segnum : path) {
+        result.seglist[result.n_segs++] = segnum;
+        if (segnum == result.hit_seg)
+            return;
+    }
+    if (result.hit_seg != -1 && !path.full())
+        result.seglist[result.n_segs++] = static_cast<int16_t>(result.hit_seg);
+}
+
+bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, VisitedSegments& visited) {
+    if (visited.full())
+        return false;
+    visited.add(segnum);
+
+    for (unsigned faces = get_seg_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
+        const auto [sidenum, facenum] = lowest_face(faces);
+        const int child = Segments[segnum].children[sidenum];
+        if (visited.contains(child) || !check_sphere_to_face(center, side_face(segnum, sidenum, facenum), radius))
+            continue;
+        if (child < 0 || sphere_reaches_rock(center, child, radius, visited))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+fvi_info find_vector_intersection(const fvi_query& query) {
+    SegmentPath path;
+    const Hit hit = is_point_in_segment(query.p0, query.startseg) ? Cast(query).run(path)
+                                                                  : Hit{.type = HIT_TYPE_BAD_START,
+                                                                        .point = query.p0,
+                                                                        .segnum = query.startseg,
+                                                                        .objnum = 0,
+                                                                        .wall_sidenum = 0};
+
+    fvi_info result; // the segment list stays unset beyond n_segs
+    result.hit_type = hit.type;
+    result.hit_pnt = hit.point;
+    result.hit_seg = hit.segnum;
+    result.hit_side = hit.wall_sidenum;
+    result.hit_side_seg = hit.wall_segnum;
+    result.hit_object = hit.objnum;
+    result.hit_wallnorm = hit.wall_normal;
+    result.n_segs = 0;
+    if ((query.flags & FVI_QUERY_COLLECT_SEGMENTS) && hit.type != HIT_TYPE_BAD_START)
+        report_path(path, result);
+    return result;
+}
+
+bool sphere_intersects_wall(const vms_vector& center, int segnum, fix radius) {
+    VisitedSegments visited;
+    return is_valid_segment(segnum) && sphere_reaches_rock(center, segnum, radius, visited);
+}
+
+bool object_intersects_wall(const object& obj) { return sphere_intersects_wall(obj.pos, obj.segnum, obj.size); }
