@@ -1,5 +1,5 @@
 // Copying plain or run-length bitmaps. The forms ending in "m" skip the transparent colour whatever the bitmap's
-// flags say; the forms with a "u" do not clip.
+// flags say; the forms with a "u" are for copies known to fit.
 #pragma once
 
 #include "graphics2d/bitmap.h"
@@ -16,5 +16,5 @@ void gr_ubitmapm(int x, int y, const raster_bitmap& bitmap);
 // From (sx, sy) of one bitmap to (dx, dy) of another.
 void gr_bm_bitblt(int w, int h, int dx, int dy, int sx, int sy, const raster_bitmap& src, const raster_bitmap& dest);
 void gr_bm_ubitblt(int w, int h, int dx, int dy, int sx, int sy, const raster_bitmap& src, const raster_bitmap& dest);
-// Plain sources only, and never faded.
+// Never faded.
 void gr_bm_ubitbltm(int w, int h, int dx, int dy, int sx, int sy, const raster_bitmap& src, const raster_bitmap& dest);

@@ -6,7 +6,9 @@
 
 #include "graphics2d/canvas.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 constexpr int TEXT_CENTERED = 0x8000; // as x: centres each line on the canvas
 
@@ -21,12 +23,13 @@ struct raster_font {
     uint8_t first_char = 0, last_char = 0;
     int16_t bytes_per_row = 0;
     // By letter, which is the character's code less first_char.
-    uint8_t* glyph_table[256] = {};
-    int16_t widths[256] = {};
+    std::array<uint8_t*, 256> glyph_table{};
+    std::array<int16_t, 256> widths{};
     const uint8_t* kerning = nullptr; // {first letter, second letter, spacing}..., ended by 255
-    uint8_t* block = nullptr;         // the file's data, owned by the font
+    std::vector<uint8_t> block; // the file's data, which the pointers lead into
 
     bool has_char(uint8_t code) const { return code >= first_char && code <= last_char; }
+    int glyph_row_bytes(int glyph_width) const { return flags & FONT_COLOR ? glyph_width : (glyph_width + 7) / 8; }
 };
 
 // Also selects the font on the current canvas, and sets both text colours to 0. A missing or damaged file is fatal.

@@ -24,8 +24,9 @@ void g3_end_frame();
 void g3_set_view_matrix(const vms_vector& position, const vms_matrix& orientation, fix zoom);
 void g3_set_view_angles(const vms_vector& position, const vms_angvec& angles, fix zoom);
 
-// These three store the point's clip codes and return them.
+// These four store the point's clip codes and return them.
 uint8_t g3_code_point(g3_point& point);
+uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position);
 uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world);
 uint8_t g3_add_delta_vec(g3_point& dest, const g3_point& source, const vms_vector& view_delta);
 

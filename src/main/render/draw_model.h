@@ -1,6 +1,7 @@
 // Drawing polygon models with their textures paged in, and with less detail from afar.
 #pragma once
 
+#include "graphics3d/model_code.h"
 #include "graphics3d/point.h"
 
 #include <array>
@@ -8,8 +9,11 @@
 struct polymodel;
 struct raster_bitmap;
 
+constexpr int MAX_MODEL_TEXTURES = 50;
+
+extern int Max_objects_onscreen_detailed; // set with the detail level; it has no effect on the drawing
 extern int Simple_model_threshhold_scale;       // a simpler model is used from this many radii away
-extern std::array<g3_point, 1000> robot_points; // for g3_set_interp_points
+extern std::array<g3_point, MAX_MODEL_POINTS> robot_points; // for g3_set_interp_points
 
 // The joint angles and the glow are optional. With flags, only the sub-models of the set bits are drawn, each around
 // its own centre. `alternates` are bitmap numbers that replace the model's first textures.

@@ -2,13 +2,13 @@
 // objects.
 #pragma once
 
-#include "core/vecmat.h"
+#include "main/world/segment.h"
 
 #include <array>
 
 struct object;
 
-extern std::array<fix, 3600> Dynamic_light; // for each vertex
+extern std::array<fix, MAX_VERTICES> Dynamic_light; // for each vertex
 extern bool Do_dynamic_light;
 extern fix Beam_brightness; // of the headlight
 

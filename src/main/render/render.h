@@ -1,7 +1,7 @@
 // Drawing one view of the mine into the current canvas.
 #pragma once
 
-#include "core/vecmat.h"
+#include "main/world/segment.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +25,7 @@ enum : int { CLEAR_NOTHING = 0, CLEAR_CANVAS = 1, CLEAR_FAR_WINDOWS = 2 };
 extern int Clear_window;
 
 // For each segment: set to 1 whenever it is drawn.
-extern std::array<uint8_t, 900> Automap_visited;
+extern std::array<uint8_t, MAX_SEGMENTS> Automap_visited;
 
 // The eye offset moves the eye along the viewer's right vector.
 void render_frame(fix eye_offset);

@@ -1,0 +1,176 @@
+#include "graphics2d/scale.h"
+
+#include "graphics2d/canvas.h"
+#include "graphics2d/rle.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Calls repeat(source index, copies) so that the copies of all source items add up to the destination's length.
+template <class Repeat> void stretch(int source_length, int dest_length, Repeat repeat) {
+    if (source_length <= 0 || dest_length <= 0)
+        return;
+    const int whole = dest_length / source_length, remainder = dest_length % source_length;
+    for (int i = 0, sum = 0; i < source_length; ++i) {
+        sum += remainder;
+        const bool extra = sum >= source_length;
+        if (extra)
+            sum -= source_length;
+        repeat(i, whole + extra);
+    }
+}
+
+// One axis of a sprite after clipping: canvas pixels first..last show the source from `from` to `to`.
+struct SpriteAxis {
+    int first, last;
+    fix from, to;
+
+    fix step() const { return (to - from) / (last - first); }
+    int source_steps() const { return f2i(to) - f2i(from); }
+};
+
+// Projected corners can lie anywhere in the range of a fix, so their differences take 64 bits.
+std::optional<SpriteAxis> clip_axis(int64_t start, int64_t end, int source_size, int canvas_size) {
+    const int64_t limit = i2f(canvas_size) - FIX_ONE / 2;
+    if (start >= end || start >= limit || end < 0 || source_size < 1)
+        return std::nullopt;
+    const int64_t extent = i2f(source_size - 1);
+    const SpriteAxis axis{
+        .first = f2i(fix(std::max<int64_t>(start, 0))),
+        .last = f2i(fix(std::min(end, limit))),
+        .from = start < 0 ? fix(-start * extent / (end - start)) : 0,
+        .to = fix(end > limit ? (limit - start) * extent / (end - start) : extent),
+    };
+    return axis.first < axis.last ? std::optional(axis) : std::nullopt;
+}
+
+// The rows of a plain or run-length bitmap as plain pixels, from the top downwards.
+class SourceRows {
+public:
+    explicit SourceRows(const raster_bitmap& bitmap) : bitmap_(bitmap) {
+        if (bitmap.flags & BMF_RLE)
+            encoded_.emplace(bitmap);
+    }
+
+    const uint8_t* row(int y) {
+        if (!encoded_)
+            return bitmap_.row(y);
+        if (y != decoded_y_) {
+            std::memset(scale_rle_data.data(), TRANSPARENCY_COLOR, size_t(bitmap_.w)); // a row may end early
+            gr_rle_decode(encoded_->seek(y), scale_rle_data.data());
+            decoded_y_ = y;
+        }
+        return scale_rle_data.data();
+    }
+
+private:
+    static inline std::array<uint8_t, MAX_RLE_WIDTH> scale_rle_data;
+    const raster_bitmap& bitmap_;
+    std::optional<RleRows> encoded_;
+    int decoded_y_ = -1;
+};
+
+template <bool Masked> void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step) {
+    for (uint8_t* const end = dest + count; dest != end; ++dest, u += step) {
+        const uint8_t color = source[f2i(u)];
+        if (!Masked || color != TRANSPARENCY_COLOR)
+            *dest = color;
+    }
+}
+
+// Spreads source_steps + 1 pixels over dest_steps + 1 in runs, the first and the last being half as long.
+class RunSlicer {
+public:
+    RunSlicer(int source_steps, int dest_steps)
+        : source_steps_(source_steps), whole_(dest_steps / source_steps), remainder_(dest_steps % source_steps) {}
+
+    void magnify_row(uint8_t* dest, const uint8_t* source) const {
+        const auto run = [&](int length) {
+            const uint8_t color = *source++;
+            if (color != TRANSPARENCY_COLOR)
+                for (int i = 0; i < length; ++i)
+                    dest[i] = color;
+            dest += length;
+        };
+        const int whole = whole_, adjust_up = 2 * remainder_, adjust_down = 2 * source_steps_;
+        const bool odd = whole & 1;
+        int error = remainder_ - (odd ? source_steps_ : adjust_down);
+
+        run(whole / 2 + (remainder_ != 0 || odd));
+        for (int middle = source_steps_ - 1; middle > 0; --middle) {
+            error += adjust_up;
+            const bool longer = error > 0;
+            if (longer)
+                error -= adjust_down;
+            run(whole + longer);
+        }
+        run(whole / 2 + 1);
+    }
+
+private:
+    int source_steps_, whole_, remainder_;
+};
+
+template <class DrawRow>
+void draw_sprite_rows(const raster_bitmap& bitmap, const SpriteAxis& across, const SpriteAxis& down, DrawRow draw) {
+    const raster_bitmap& canvas = grd_curcanv->bitmap;
+    SourceRows source(bitmap);
+    const fix step = down.step();
+    fix v = down.from;
+    for (int y = down.first; y <= down.last; ++y, v += step)
+        draw(canvas.row(y) + across.first, source.row(f2i(v)));
+}
+
+} // namespace
+
+void scale_line(const uint8_t* source, uint8_t* dest, int source_length, int dest_length) {
+    stretch(source_length, dest_length, [&](int x, int copies) {
+        for (; copies > 0; --copies)
+            *dest++ = source[x];
+    });
+}
+
+void gr_bitmap_scale_to(const raster_bitmap& source, const raster_bitmap& dest) {
+    if (source.w <= 0 || dest.w <= 0)
+        return;
+    int dest_y = 0;
+    stretch(source.h, dest.h, [&](int y, int copies) {
+        for (int copy = 0; copy < copies; ++copy, ++dest_y) {
+            if (copy > 0 || source.w == dest.w)
+                std::memmove(dest.row(dest_y), copy > 0 ? dest.row(dest_y - 1) : source.row(y), size_t(dest.w));
+            else
+                scale_line(source.row(y), dest.row(dest_y), source.w, dest.w);
+        }
+    });
+}
+
+void show_fullscr(const raster_bitmap& bitmap) {
+    if (grd_curcanv->bitmap.type == BM_INDEX8)
+        gr_bitmap_scale_to(bitmap, grd_curcanv->bitmap);
+}
+
+void scale_bitmap(const raster_bitmap& bitmap, screen_point top_left, screen_point bottom_right) {
+    const raster_bitmap& canvas = grd_curcanv->bitmap;
+    const auto across = clip_axis(top_left.x, bottom_right.x, bitmap.w, canvas.w);
+    const auto down = clip_axis(top_left.y, bottom_right.y, bitmap.h, canvas.h);
+    if (!across || !down)
+        return;
+
+    const int source_steps = across->source_steps(), dest_steps = across->last - across->first;
+    if (source_steps <= 0 || source_steps >= dest_steps) {
+        const auto reduce = bitmap.flags & BMF_RLE ? reduce_row<true> : reduce_row<false>;
+        const fix step = across->step();
+        draw_sprite_rows(bitmap, *across, *down, [&](uint8_t* dest, const uint8_t* source) {
+            reduce(dest, source, dest_steps + 1, across->from, step);
+        });
+    } else if (source_steps > 1) {
+        const RunSlicer slicer(source_steps, dest_steps);
+        draw_sprite_rows(bitmap, *across, *down, [&](uint8_t* dest, const uint8_t* source) {
+            slicer.magnify_row(dest, source + f2i(across->from));
+        });
+    }
+}

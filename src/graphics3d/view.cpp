@@ -1,0 +1,155 @@
+#include "graphics3d/view.h"
+
+#include "core/error.h"
+#include "graphics2d/screen.h"
+#include "graphics3d/clip.h"
+#include "texmap/texmap.h"
+
+#include <array>
+
+vms_vector View_position;
+vms_matrix View_matrix;
+vms_matrix Unscaled_matrix;
+fix View_zoom;
+vms_vector Window_scale;
+vms_vector Matrix_scale;
+fix Canv_w2, Canv_h2;
+int Canvas_width, Canvas_height;
+
+namespace {
+
+struct SavedView {
+    vms_matrix matrix;
+    vms_vector position;
+};
+
+std::array<SavedView, MAX_INSTANCE_DEPTH> instance_stack;
+int instance_depth = 0;
+
+vms_vector rotate_axis_delta(fix vms_vector::*axis, fix distance) {
+    return vms_vector{View_matrix.right.*axis, View_matrix.up.*axis, View_matrix.forward.*axis} * distance;
+}
+
+} // namespace
+
+void g3_init() { init_free_points(); }
+
+void g3_start_frame() {
+    Canvas_width = grd_curcanv->bitmap.w;
+    Canvas_height = grd_curcanv->bitmap.h;
+    Canv_w2 = i2f(Canvas_width) / 2;
+    Canv_h2 = i2f(Canvas_height) / 2;
+
+    const fix shape = fixmuldiv(grd_curscreen->aspect, Canvas_height, Canvas_width);
+    Window_scale = shape > FIX_ONE ? vms_vector{FIX_ONE, fixdiv(FIX_ONE, shape), FIX_ONE}
+                                   : vms_vector{shape, FIX_ONE, FIX_ONE};
+    init_free_points();
+    init_interface_vars_to_assembler();
+}
+
+void g3_end_frame() { free_point_num = 0; }
+
+void g3_set_view_matrix(const vms_vector& position, const vms_matrix& orientation, fix zoom) {
+    View_zoom = zoom;
+    View_position = position;
+    Unscaled_matrix = orientation;
+
+    // Only ever scale down, so that rotated points cannot overflow.
+    Matrix_scale = Window_scale;
+    if (zoom <= FIX_ONE) {
+        Matrix_scale.z = fixmul(Matrix_scale.z, zoom);
+    } else {
+        const fix shrink = fixdiv(FIX_ONE, zoom);
+        Matrix_scale.x = fixmul(Matrix_scale.x, shrink);
+        Matrix_scale.y = fixmul(Matrix_scale.y, shrink);
+    }
+    View_matrix = {orientation.right * Matrix_scale.x, orientation.up * Matrix_scale.y,
+                   orientation.forward * Matrix_scale.z};
+}
+
+void g3_set_view_angles(const vms_vector& position, const vms_angvec& angles, fix zoom) {
+    g3_set_view_matrix(position, vm_angles_2_matrix(angles), zoom);
+}
+
+uint8_t g3_code_point(g3_point& point) {
+    point.codes = (point.x < -point.z ? G3_CLIP_LEFT : 0) | (point.x > point.z ? G3_CLIP_RIGHT : 0) |
+                  (point.y < -point.z ? G3_CLIP_BOTTOM : 0) | (point.y > point.z ? G3_CLIP_TOP : 0) |
+                  (point.z < 0 ? G3_CLIP_BEHIND : 0);
+    return point.codes;
+}
+
+uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position) {
+    static_cast<vms_vector&>(dest) = view_position;
+    dest.flags = 0;
+    return g3_code_point(dest);
+}
+
+uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world) {
+    return g3_place_point(dest, vm_vec_rotate(world - View_position, View_matrix));
+}
+
+uint8_t g3_add_delta_vec(g3_point& dest, const g3_point& source, const vms_vector& view_delta) {
+    return g3_place_point(dest, source + view_delta);
+}
+
+std::optional<fix> checkmuldiv(fix a, fix b, fix c) {
+    constexpr uint32_t ROUND_UP_FROM = 0x8000;
+    const int64_t product = int64_t(a) * b, magnitude = product < 0 ? -product : product;
+    if (2 * (magnitude >> 32) + (uint32_t(magnitude) >= ROUND_UP_FROM) >= c)
+        return std::nullopt;
+    return fixmuldiv(a, b, c);
+}
+
+void g3_project_point(g3_point& point) {
+    if ((point.flags & G3_PROJECTED) || (point.codes & G3_CLIP_BEHIND))
+        return;
+    const auto x = checkmuldiv(point.x, Canv_w2, point.z), y = checkmuldiv(point.y, Canv_h2, point.z);
+    if (!x || !y) {
+        point.flags |= G3_OVERFLOW;
+        return;
+    }
+    point.sx = Canv_w2 + *x;
+    point.sy = Canv_h2 - *y;
+    point.flags |= G3_PROJECTED;
+}
+
+vms_vector g3_rotate_delta_vec(const vms_vector& direction) { return vm_vec_rotate(direction, View_matrix); }
+
+vms_vector g3_rotate_delta_x(fix dx) { return rotate_axis_delta(&vms_vector::x, dx); }
+
+vms_vector g3_rotate_delta_y(fix dy) { return rotate_axis_delta(&vms_vector::y, dy); }
+
+vms_vector g3_rotate_delta_z(fix dz) { return rotate_axis_delta(&vms_vector::z, dz); }
+
+vms_vector g3_point_2_vec(int column, int row) {
+    vms_vector ray{fixmuldiv(fixdiv(i2f(column) - Canv_w2, Canv_w2), Matrix_scale.z, Matrix_scale.x),
+                   -fixmuldiv(fixdiv(i2f(row) - Canv_h2, Canv_h2), Matrix_scale.z, Matrix_scale.y), FIX_ONE};
+    vm_vec_normalize(ray);
+    return vm_vec_unrotate(ray, Unscaled_matrix);
+}
+
+fix g3_calc_point_depth(const vms_vector& world) { return vm_vec_dotprod(world - View_position, View_matrix.forward); }
+
+void g3_start_instance_matrix(const vms_vector& position, const vms_matrix* orientation) {
+    if (instance_depth == MAX_INSTANCE_DEPTH)
+        Error("More than %d nested model instances", MAX_INSTANCE_DEPTH);
+    instance_stack[instance_depth++] = {View_matrix, View_position};
+    View_position -= position;
+    if (orientation) {
+        View_position = vm_vec_rotate(View_position, *orientation);
+        View_matrix = vm_matrix_x_matrix(vm_copy_transpose_matrix(*orientation), View_matrix);
+    }
+}
+
+void g3_start_instance_angles(const vms_vector& position, const vms_angvec* angles) {
+    if (!angles)
+        return g3_start_instance_matrix(position, nullptr);
+    const vms_matrix orientation = vm_angles_2_matrix(*angles);
+    g3_start_instance_matrix(position, &orientation);
+}
+
+void g3_done_instance() {
+    const SavedView& saved = instance_stack[--instance_depth];
+    View_matrix = saved.matrix;
+    View_position = saved.position;
+}

@@ -1,0 +1,134 @@
+#include "main/render/visibility.h"
+
+#include "graphics3d/view.h"
+#include "main/render/render.h"
+#include "main/render/sibling_order.h"
+#include "main/render/vertex_cache.h"
+#include "main/world/geometry.h"
+#include "main/world/wall.h"
+
+#include <algorithm>
+#include <optional>
+
+int N_render_segs = 0;
+std::array<int16_t, MAX_RENDER_SEGS> Render_list;
+std::array<int16_t, MAX_RENDER_SEGS> Seg_depth;
+std::array<render_window, MAX_RENDER_SEGS> render_windows;
+int first_terminal_seg = 0;
+
+namespace {
+
+// Only believed where the render list agrees, so it never needs clearing.
+std::array<int16_t, MAX_SEGMENTS> last_render_pos;
+
+// Whether an entry's sides have been looked through since its window last grew.
+std::array<bool, MAX_RENDER_SEGS> processed;
+
+// A bit for each edge of the window that the point lies on or beyond.
+uint8_t code_window_point(int x, int y, const render_window& window) {
+    return (x <= window.left) | (x >= window.right) << 1 | (y <= window.top) << 2 | (y >= window.bot) << 3;
+}
+
+render_window box_around(const render_window& a, const render_window& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bot, b.bot)};
+}
+
+render_window overlap(const render_window& a, const render_window& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bot, b.bot)};
+}
+
+// The part of the window that shows the side, if any.
+std::optional<render_window> window_through(int segnum, int sidenum, const render_window& window) {
+    const auto corners = get_side_verts(segnum, sidenum);
+    project_list(corners);
+
+    render_window box{INT16_MAX, INT16_MAX, -INT16_MAX, -INT16_MAX};
+    clip_summary off_view, off_window;
+    for (const int vertex : corners) {
+        const g3_point& point = Segment_points[vertex];
+        if (!(point.flags & G3_PROJECTED))
+            return window;
+        const auto x = int16_t(f2i(point.sx)), y = int16_t(f2i(point.sy));
+        box = box_around(box, {x, y, x, y});
+        off_view.add(point.codes);
+        off_window.add(code_window_point(x, y, window));
+    }
+    if (off_view.all || off_window.all)
+        return std::nullopt;
+    return overlap(window, box);
+}
+
+void append_entry(int segnum, int depth, const render_window& window) {
+    const int entry = N_render_segs++;
+    Render_list[entry] = int16_t(segnum);
+    Seg_depth[entry] = int16_t(depth);
+    render_windows[entry] = window;
+    processed[entry] = false;
+    last_render_pos[segnum] = int16_t(entry);
+}
+
+// A segment that is seen through several sides gets the box around all their windows.
+void widen_entry(int entry, const render_window& window) {
+    const render_window widened = box_around(render_windows[entry], window);
+    if (widened != render_windows[entry]) {
+        render_windows[entry] = widened;
+        processed[entry] = false;
+    }
+}
+
+bool is_list_full() { return N_render_segs == MAX_RENDER_SEGS; }
+
+bool may_see_through(int segnum, int sidenum) {
+    return (side_passability(Segments[segnum], sidenum) & DOORWAY_RENDER_PAST) &&
+           !(rotate_list(get_side_verts(segnum, sidenum)).all & G3_CLIP_BEHIND);
+}
+
+void look_through_sides(int entry, int depth) {
+    const int segnum = Render_list[entry];
+    std::array<int, SIDES_PER_SEGMENT> storage;
+    size_t count = 0;
+    for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum)
+        if (may_see_through(segnum, sidenum))
+            storage[count++] = sidenum;
+    const std::span sides(storage.data(), count);
+    sort_seg_children(Segments[segnum], sides);
+
+    for (const int sidenum : sides) {
+        const auto window = window_through(segnum, sidenum, render_windows[entry]);
+        if (!window)
+            continue;
+        const int child = Segments[segnum].children[sidenum];
+        if (const int listed = render_pos(child); listed >= 0)
+            widen_entry(listed, *window);
+        else
+            append_entry(child, depth, *window);
+        if (is_list_full())
+            return;
+    }
+}
+
+} // namespace
+
+int render_pos(int segnum) {
+    const int entry = last_render_pos[segnum];
+    return entry < N_render_segs && Render_list[entry] == segnum ? entry : -1;
+}
+
+void build_segment_list(int start_segment) {
+    N_render_segs = first_terminal_seg = 0;
+    append_entry(start_segment, 0, {0, 0, int16_t(Canvas_width - 1), int16_t(Canvas_height - 1)});
+
+    for (int depth = 0; depth < Render_depth; ++depth) {
+        first_terminal_seg = N_render_segs;
+        for (int entry = 0; entry < first_terminal_seg; ++entry) {
+            if (processed[entry])
+                continue;
+            processed[entry] = true;
+            look_through_sides(entry, depth);
+            if (is_list_full()) {
+                first_terminal_seg = entry;
+                return;
+            }
+        }
+    }
+}

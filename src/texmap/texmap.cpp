@@ -1,0 +1,167 @@
+#include "texmap/texmap.h"
+
+#include "graphics2d/draw.h"
+#include "graphics2d/texture_cache.h"
+#include "texmap/edge_walk.h"
+#include "texmap/fillers.h"
+
+int Interpolation_method = INTERPOLATE_BY_DEPTH;
+int Current_seg_depth = 0;
+int Max_perspective_depth = 0;
+int Max_linear_depth = 0;
+bool Lighting_on = true;
+int Window_clip_left, Window_clip_top, Window_clip_right, Window_clip_bot;
+
+namespace {
+
+constexpr int LIGHT_LEVELS = 32; // rows of the fade table from black to full light
+constexpr fix MAX_PERSPECTIVE_LIGHT = i2f(LIGHT_LEVELS) - FIX_ONE / 2;
+constexpr fix MIN_LINEAR_LIGHT = FIX_ONE / 2, MAX_LINEAR_LIGHT = i2f(LIGHT_LEVELS - 1);
+constexpr fix NEAREST_DEPTH = FIX_ONE / 256;
+constexpr fix INVERSE_DEPTH_SCALE = i2f(12); // trades precision far away against overflow close by
+
+// What the edges carry: a flat polygon only X, a linearly mapped one all but Z.
+enum : size_t { X, U, V, L, Z };
+constexpr size_t FLAT_VALUES = 1, LINEAR_VALUES = 4, PERSPECTIVE_VALUES = 5;
+using LinearValues = std::array<fix, LINEAR_VALUES>;
+using PerspectiveValues = std::array<fix, PERSPECTIVE_VALUES>;
+
+raster_bitmap frame_canvas;
+
+// The corners of a polygon in the form that the edge walk takes; none if there are too many.
+template <size_t N> class Corners {
+public:
+    template <class Points, class Convert> Corners(Points points, Convert convert) {
+        if (points.size() <= corners_.size())
+            for (const auto& point : points)
+                corners_[count_++] = convert(point);
+    }
+
+    std::span<const tmap_vertex<N>> all() const { return {corners_.data(), count_}; }
+
+private:
+    std::array<tmap_vertex<N>, MAX_POLYGON_POINTS> corners_;
+    size_t count_ = 0;
+};
+
+// Rounding in the clipper, and points on the very edge of the view, give rows and columns just off the canvas.
+// A span cut on the left still starts with the texture coordinates of its true left end.
+[[gnu::always_inline]] inline bool place_span(tmap_span& span, int row, fix left_x, fix right_x, int last_column) {
+    const int left = std::max(f2i(left_x), 0);
+    span.count = std::min(f2i(right_x), last_column) - left + 1;
+    if (right_x < left_x || span.count <= 0 || unsigned(row) >= unsigned(frame_canvas.h))
+        return false;
+    span.dest = frame_canvas.row(row) + left;
+    return true;
+}
+
+// Sets the texture coordinates, and returns 1 / width for the caller's other steps.
+template <class Values> fix set_texture_steps(tmap_span& span, const Values& left, const Values& right) {
+    const fix per_pixel = reciprocal(f2i(right[X]) - f2i(left[X]));
+    span.fx_u = left[U];
+    span.fx_v = left[V];
+    span.fx_du_dx = fixmul(right[U] - left[U], per_pixel);
+    span.fx_dv_dx = fixmul(right[V] - left[V], per_pixel);
+    return per_pixel;
+}
+
+// Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
+void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest, fix highest) {
+    span.fx_l = std::clamp(left, lowest, highest);
+    span.fx_dl_dx = fixmul(std::clamp(right, lowest, highest) - span.fx_l, per_pixel);
+}
+
+void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
+    const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
+        const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
+        return {f2i(p->sy),
+                {p->sx, fixmul(p->u * TEXTURE_SIZE, z), fixmul(p->v * TEXTURE_SIZE, z), p->l * LIGHT_LEVELS, z}};
+    });
+    const tmap_filler fill = lit ? cur_tmap_scanline_per : cur_tmap_scanline_per_nolight;
+    const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
+    walk_edges(corners.all(), Window_clip_top, Window_clip_bot,
+               [&](int row, const PerspectiveValues& left, const PerspectiveValues& right) {
+                   if (f2i(right[X]) < first_column || !place_span(span, row, left[X], right[X], last_column))
+                       return;
+                   const fix per_pixel = set_texture_steps(span, left, right);
+                   span.fx_z = left[Z];
+                   span.fx_dz_dx = fixmul(right[Z] - left[Z], per_pixel);
+                   set_light_step(span, left[L], right[L], per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
+                   fill(span);
+               });
+}
+
+void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
+    const Corners<LINEAR_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<LINEAR_VALUES> {
+        return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE, p->l * LIGHT_LEVELS}};
+    });
+    const tmap_filler fill = lit ? c_tmap_scanline_lin : c_tmap_scanline_lin_nolight;
+    walk_edges(corners.all(), 0, Window_clip_bot, [&](int row, const LinearValues& left, const LinearValues& right) {
+        if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
+            return;
+        const fix per_pixel = set_texture_steps(span, left, right);
+        set_light_step(span, left[L], right[L], per_pixel, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+        fill(span);
+    });
+}
+
+void texture_map_flat(const Corners<FLAT_VALUES>& corners) {
+    const auto color = uint8_t(grd_curcanv->color);
+    const int darkening = Gr_scanline_darkening_level;
+    tmap_span span;
+    walk_edges(corners.all(), 0, frame_canvas.h, [&](int row, const auto& left, const auto& right) {
+        if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
+            return;
+        if (darkening < GR_DARKENING_OFF)
+            gr_linear_darken(span.dest, darkening, span.count);
+        else
+            gr_linear_stosd(span.dest, color, span.count);
+    });
+}
+
+} // namespace
+
+void init_interface_vars_to_assembler() {
+    frame_canvas = grd_curcanv->bitmap;
+    Window_clip_left = Window_clip_top = 0;
+    Window_clip_right = frame_canvas.w - 1;
+    Window_clip_bot = frame_canvas.h - 1;
+}
+
+void draw_tmap(const raster_bitmap& bitmap, g3_polygon polygon) {
+    if (Current_seg_depth > Max_linear_depth && !(bitmap.flags & (BMF_TRANSPARENT | BMF_SUPER_TRANSPARENT)))
+        return draw_tmap_flat(bitmap, polygon);
+
+    tmap_span span{};
+    span.pixptr = gr_plain_texture(bitmap).data;
+    span.transparent = bitmap.flags & BMF_TRANSPARENT;
+    const bool lit = Lighting_on && !(bitmap.flags & BMF_NO_LIGHTING);
+    for (g3_point* point : polygon)
+        point->z = std::max(point->z, NEAREST_DEPTH);
+
+    switch (Interpolation_method) {
+    case INTERPOLATE_BY_DEPTH:
+        if (Current_seg_depth > Max_perspective_depth)
+            return ntexture_map_lighted_linear(span, polygon, lit);
+        return ntexture_map_lighted(span, polygon, lit);
+    case INTERPOLATE_LINEAR: return ntexture_map_lighted_linear(span, polygon, lit);
+    case INTERPOLATE_PERSPECTIVE:
+    case INTERPOLATE_EXACT: return ntexture_map_lighted(span, polygon, lit);
+    }
+}
+
+void draw_tmap_flat(const raster_bitmap& bitmap, g3_polygon polygon) {
+    if (polygon.empty())
+        return;
+    fix light = 0;
+    for (const g3_point* point : polygon)
+        light += point->l;
+    const int count = int(polygon.size());
+    const int level = f2i(count == 4 ? light * (LIGHT_LEVELS / 4) : light * LIGHT_LEVELS / count);
+    gr_setcolor(gr_fade_row(std::clamp(level, 0, LIGHT_LEVELS - 1))[bitmap.avg_color]);
+    texture_map_flat({polygon, [](const g3_point* p) { return tmap_vertex<FLAT_VALUES>{f2i(p->sy), {p->sx}}; }});
+}
+
+void gr_upoly_tmap(std::span<const screen_point> corners) {
+    texture_map_flat({corners, [](screen_point p) { return tmap_vertex<FLAT_VALUES>{f2i(p.y), {p.x}}; }});
+}
