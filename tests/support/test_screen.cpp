@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdlib>
 
 datagen::Palette test_palette() {
     constexpr int HUES[8][3] = {{2, 2, 2}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 2, 0}, {0, 2, 2}, {2, 0, 2}, {2, 1, 0}};
@@ -18,7 +17,6 @@ datagen::Palette test_palette() {
 }
 
 void open_test_screen(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     gr_init(0);
     gr_set_mode(make_screen_mode(width, height));
