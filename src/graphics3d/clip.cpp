@@ -130,7 +130,7 @@ void clip_line(g3_point*& p0, g3_point*& p1, uint8_t planes) {
     for (g3_point* end : {p0, p1})
         end->flags &= ~(G3_HAS_UV | G3_HAS_LIGHT);
     for (const uint8_t plane : SIDE_PLANES) {
-        if (!(planes & plane))
+        if (!((p0->codes ^ p1->codes) & planes & plane))
             continue;
         if (p0->codes & plane)
             std::swap(p0, p1);

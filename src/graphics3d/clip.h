@@ -13,5 +13,5 @@ void free_temp_points(g3_polygon points); // those of them that came from the po
 // is left of one that would outgrow the buffers or the pool.
 g3_polygon clip_polygon(g3_polygon polygon, clip_summary& codes);
 
-// Replaces the ends by their crossings of the given planes. The result may still reach past the sides of the view.
+// Cuts the line at those of the given planes that it crosses. An end may be replaced, and the two may change places.
 void clip_line(g3_point*& p0, g3_point*& p1, uint8_t planes);

@@ -1,0 +1,217 @@
+#include "datagen/format/model_code.h"
+#include "graphics2d/draw.h"
+#include "graphics3d/draw.h"
+#include "graphics3d/interpreter.h"
+#include "graphics3d/model_code.h"
+#include "graphics3d/view.h"
+#include "support/process.h"
+#include "support/test_screen.h"
+#include "texmap/texmap.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using datagen::Bytes;
+using datagen::ModelList;
+using datagen::Vec3;
+
+constexpr uint8_t RED = test_color(HUE_RED), BLUE = test_color(HUE_BLUE), GREEN = test_color(HUE_GREEN);
+const std::vector<datagen::TexturePoint> WHOLE_TEXTURE{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+// Two units across, facing the viewer of a model that is not turned.
+std::vector<Vec3> square(Vec3 center) {
+    return {center + Vec3{-1, 1, 0}, center + Vec3{1, 1, 0}, center + Vec3{1, -1, 0}, center + Vec3{-1, -1, 0}};
+}
+
+ModelList two_sided_plate(Vec3 center, int color) {
+    const auto points = square(center);
+    return ModelList()
+        .points(points)
+        .flat_polygon(face_of(points, {0, 1, 2, 3}), color)
+        .flat_polygon(face_of(points, {3, 2, 1, 0}), color);
+}
+
+ModelList& add_textured_plate(ModelList& list, Vec3 center, bool facing = true) {
+    const auto points = square(center);
+    const auto corners = facing ? std::vector{10, 11, 12, 13} : std::vector{13, 12, 11, 10};
+    return list.points(points, 10).textured_polygon(face_of(points, corners, 10), 0, WHOLE_TEXTURE);
+}
+
+// A red plate before a blue one, and above them a joint with a green plate to its right.
+Bytes jointed_model() {
+    ModelList arm;
+    add_textured_plate(arm, {3, 0, 0});
+    return ModelList()
+        .sort({}, {0, 0, -1}, two_sided_plate({0, 0, -1}, RED), two_sided_plate({0, 0, 1}, BLUE))
+        .call(1, {0, 3, 0}, arm)
+        .rod(0, {-4, 1, 0}, 0.4, {-4, -1, 0}, 0.4)
+        .assemble()
+        .bytes;
+}
+
+class Model : public testing::Test {
+protected:
+    Model() {
+        open_test_screen();
+        g3_start_frame();
+        g3_set_interp_points(points_.data());
+        look_from_heading(0);
+    }
+
+    // From 12 units away, where a unit is 10 pixels.
+    static void look_from_heading(fixang heading) {
+        gr_clear_canvas(test_color(HUE_GRAY));
+        const vms_matrix orientation = vm_angles_2_matrix({0, 0, heading});
+        g3_set_view_matrix(orientation.forward * -12_fx, orientation, FIX_ONE);
+    }
+
+    static uint8_t seen_at(int x, int y) { return screen_pixel(160 + 10 * x, 120 - 10 * y); }
+
+    void draw(const Bytes& code, fix light = FIX_ONE, const fix* glow = nullptr) {
+        g3_draw_polygon_model(code.data(), bitmaps_, angles_.data(), light, glow);
+    }
+
+    std::array<g3_point, MAX_MODEL_POINTS> points_{};
+    std::array<vms_angvec, MAX_MODEL_ANGLES> angles_{};
+    OwnedBitmap texture_ = bitmap_of({64, 64, GREEN});
+    const raster_bitmap* bitmaps_[1] = {&texture_};
+};
+
+TEST_F(Model, TheNearerPartCoversTheFartherFromEitherSide) {
+    draw(jointed_model());
+    EXPECT_EQ(seen_at(0, 0), RED);
+    EXPECT_EQ(seen_at(-4, 0), GREEN); // the rod
+    look_from_heading(HALF_TURN);
+    draw(jointed_model());
+    EXPECT_EQ(seen_at(0, 0), BLUE);
+}
+
+TEST_F(Model, AJointTurnsItsArm) {
+    draw(jointed_model());
+    EXPECT_EQ(seen_at(3, 3), GREEN);
+    look_from_heading(0);
+    angles_[1].bank = QUARTER_TURN;
+    draw(jointed_model());
+    EXPECT_NE(seen_at(3, 3), GREEN);
+    EXPECT_EQ(seen_at(0, 6), GREEN);
+}
+
+TEST_F(Model, AsAShadowDarkensWhatIsBehindIt) {
+    Gr_scanline_darkening_level = 14;
+    g3_set_special_render(draw_tmap_flat, nullptr, nullptr);
+    draw(jointed_model());
+    EXPECT_EQ(seen_at(3, 3), test_color(HUE_GRAY, 14));
+}
+
+TEST_F(Model, AGlowLightsTheNextFaceThatIsSeen) {
+    ModelList list = ModelList().glow();
+    add_textured_plate(list, {-3, 0, 0}, false);
+    add_textured_plate(list, {0, 0, 0});
+    add_textured_plate(list, {3, 0, 0});
+    const fix glow = 0.25_fx;
+    draw(list.assemble().bytes, 0.5_fx, &glow);
+    EXPECT_EQ(seen_at(0, 0), test_color(HUE_GREEN, 8));
+    EXPECT_EQ(seen_at(3, 0), test_color(HUE_GREEN, 16));
+    draw(list.assemble().bytes, 0.5_fx);
+    EXPECT_EQ(seen_at(0, 0), test_color(HUE_GREEN, 16));
+}
+
+TEST_F(Model, MorphingTestsEachTriangleOnItsOwn) {
+    const auto points = square({});
+    const auto face = face_of(points, {0, 1, 2, 3});
+    for (const ModelList& list : {ModelList().points(points).flat_polygon(face, GREEN),
+                                  ModelList().points(points).textured_polygon(face, 0, WHOLE_TEXTURE)}) {
+        look_from_heading(0);
+        // The last corner has crossed the diagonal, which turns its triangle over.
+        const vms_vector positions[] = {{-4_fx, 4_fx, 0}, {4_fx, 4_fx, 0}, {4_fx, -4_fx, 0}, {6_fx, 6_fx, 0}};
+        g3_draw_morphing_model(list.assemble().bytes.data(), bitmaps_, nullptr, FIX_ONE, positions);
+        EXPECT_EQ(seen_at(3, 2), GREEN);
+        EXPECT_NE(seen_at(-1, -1), GREEN);
+        EXPECT_NE(seen_at(5, 5), GREEN);
+    }
+}
+
+TEST_F(Model, PreparationTurnsColorsIntoPaletteIndices) {
+    ModelList textured;
+    add_textured_plate(textured, {5, 0, 0});
+    Bytes code = ModelList().sort({}, {1, 0, 0}, textured, two_sided_plate({}, 20 << 10)).assemble().bytes;
+    g3_init_polygon_model(code.data());
+    EXPECT_EQ(highest_texture_num, 0);
+    draw(code);
+    EXPECT_EQ(seen_at(0, 0), test_color(HUE_RED, 20));
+}
+
+TEST(ModelCode, ChunksAreTheOffsetsOfOneList) {
+    Bytes code = jointed_model(), copy = code;
+    std::vector<model_chunk> chunks;
+    EXPECT_EQ(get_chunks(code.data(), copy.data(), chunks), 32 + 20 + 36 + 2);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[1].offset, 30);
+    EXPECT_EQ(chunks[2].offset, 16);
+    EXPECT_EQ(chunks[2].new_base, &copy[32]);
+    code[0] = 9;
+    EXPECT_TRUE(
+        contains(fatal_error_of([&] { get_chunks(code.data(), copy.data(), chunks); }), "invalid polygon model"));
+}
+
+Bytes nested_calls(int depth) {
+    ModelList list;
+    while (depth-- > 0)
+        list = ModelList().call(1, {}, list);
+    return list.assemble().bytes;
+}
+
+TEST(ModelCode, ValidationRefusesWhatCouldNotBeDrawn) {
+    const auto changed = [](Bytes code, size_t offset, int value) {
+        code.patch_u16(offset, uint16_t(value));
+        return code;
+    };
+    ModelList list;
+    const Bytes plate = add_textured_plate(list, {}).assemble().bytes, model = jointed_model();
+    constexpr size_t POLYGON = 8 + 4 * 12;
+    Bytes doubling; // each level leads to the next one twice
+    for (int level = 0; level < 40; ++level)
+        doubling.u16(pm_sort_normal).zeros(26).u16(34).u16(34).u16(pm_end);
+
+    for (const Bytes& good : {plate, model, nested_calls(9)})
+        EXPECT_TRUE(g3_validate_polygon_model(good, 1));
+    const Bytes bad[] = {
+        {},
+        Bytes(plate.begin(), plate.end() - 2),
+        changed(plate, 0, 9),
+        changed(plate, 2, -1),
+        changed(plate, 4, 997),
+        changed(plate, POLYGON + 28, 1),
+        changed(plate, POLYGON + 30, 1000),
+        Bytes().u16(pm_flat_poly).u16(26).zeros(100),
+        changed(model, 28, 0),
+        changed(model, 30, -2),
+        changed(model, 32 + 2, 10),
+        changed(model, 32 + 20 + 2, 1),
+        nested_calls(16),
+        doubling.u16(pm_end),
+    };
+    for (const Bytes& code : bad)
+        EXPECT_FALSE(g3_validate_polygon_model(code, 1)) << "case " << &code - bad;
+}
+
+TEST_F(Model, DamagedCodeThatPassesValidationIsSafeToDraw) {
+    const GuardedCanvas canvas(60, 40);
+    g3_start_frame();
+    std::mt19937 random(8);
+    const Bytes model = jointed_model();
+    for (int i = 0; i < 5000; ++i) {
+        Bytes code = model;
+        for (int damage = 0; damage < 3; ++damage)
+            code[random() % code.size()] = uint8_t(random() >> random() % 32);
+        if (!g3_validate_polygon_model(code, 1))
+            continue;
+        draw(code);
+        g3_draw_morphing_model(code.data(), bitmaps_, nullptr, FIX_ONE, {});
+    }
+    EXPECT_TRUE(canvas.guard_is_intact());
+}
+
+} // namespace
