@@ -1,0 +1,65 @@
+// What the gauges and the heads-up display draw with: their colours, aligned text and the gauge pictures. Everything
+// goes to the current canvas, clipped.
+#pragma once
+
+#include "core/format.h"
+
+struct Rgb {
+    int r, g, b; // 0..63
+};
+
+constexpr Rgb READOUT_BLACK{0, 0, 0};
+constexpr Rgb READOUT_GREEN{0, 62, 0};
+constexpr Rgb READOUT_DIM_GREEN{0, 40, 0};
+constexpr Rgb READOUT_RED{40, 0, 0};
+constexpr Rgb READOUT_ENERGY{50, 36, 12};
+constexpr Rgb READOUT_SHIELDS{28, 28, 46};
+
+struct Pixel {
+    int x, y;
+};
+
+// Inclusive.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+int closest_color(Rgb color);
+
+int canvas_width();
+int canvas_height();
+
+void use_small_font();
+int font_height();
+int text_width(const char* text);
+void set_text_color(Rgb color);
+void set_text_color(int palette_color);
+void print_right_aligned(int right, int y, const TextLine& text);
+
+void paint_rect(const PixelRect& rect, int palette_color);
+inline void paint_black(const PixelRect& rect) { paint_rect(rect, closest_color(READOUT_BLACK)); }
+
+// Maps the pixels through a row of the fade table.
+void darken_rect(const PixelRect& rect, int level);
+
+// `gauge` is a GaugeId, or an entry of the run that one starts.
+void draw_gauge(Pixel at, int gauge);
+
+// The slow blink of something that is about to run out, and the fast one of the homing warning.
+bool slow_blink_on();
+bool homing_warning_on();
+
+// Whether the local player's cloak or invulnerability is in the last seconds, during which it blinks.
+bool cloak_running_out();
+bool invulnerability_running_out();
+
+// The local player's, in whole units and never negative.
+int shown_energy();
+int shown_shields();
+
+// "Score" and the score, or in an anarchy game "Kills" and the kills.
+const char* standing_label();
+int standing_value();
+
+// Runs down the time for which the points just won are shown, and prints them while it lasts.
+void draw_added_score(int right, int y);
