@@ -1,6 +1,7 @@
 // From the reactor's death to the end of the mine.
 #include "main/world/reactor.h"
 
+#include "core/bounds.h"
 #include "core/random.h"
 #include "graphics2d/canvas.h"
 #include "graphics2d/palette.h"
@@ -62,7 +63,7 @@ void announce(Tick tick) {
         digi_play_sample(SOUND_COUNTDOWN_WARNING, ANNOUNCER_VOLUME);
     if (f2i(tick.before) == f2i(tick.now))
         return;
-    if (Fuelcen_seconds_left >= 0 && Fuelcen_seconds_left < SPOKEN_SECONDS)
+    if (in_range(Fuelcen_seconds_left, SPOKEN_SECONDS))
         digi_play_sample(SOUND_COUNTDOWN_ZERO + Fuelcen_seconds_left, ANNOUNCER_VOLUME);
     if (Fuelcen_seconds_left == countdown_seconds() - 1)
         digi_play_sample(SOUND_COUNTDOWN_BEGINS, ANNOUNCER_VOLUME);

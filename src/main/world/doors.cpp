@@ -3,6 +3,7 @@
 // Each part of a door adds the frame's time to the door's one clock, so a door of two parts runs at double speed.
 #include "main/world/wall.h"
 
+#include "core/bounds.h"
 #include "main/demo/demo_record.h"
 #include "main/demo/demo_state.h"
 #include "main/game/game_clock.h"
@@ -178,7 +179,7 @@ void wall_open_door(int segnum, int sidenum) {
 }
 
 void wall_close_door(int door_num) {
-    if (door_num < 0 || door_num >= Num_open_doors)
+    if (!in_range(door_num, Num_open_doors))
         return;
     for (const int wall_num : parts_of(ActiveDoors[door_num])) {
         if (const WallPair pair = WallPair::of_wall(wall_num)) {

@@ -1,5 +1,6 @@
 #include "main/world/effects.h"
 
+#include "core/bounds.h"
 #include "main/data/game_tables.h"
 #include "main/demo/demo_record.h"
 #include "main/game/game_clock.h"
@@ -20,15 +21,11 @@ namespace {
 
 std::span<eclip> effects_in_use() { return std::span(Effects).first(std::clamp(Num_effects, 0, MAX_EFFECTS)); }
 
-eclip* find_effect(int effect_num) {
-    return effect_num >= 0 && effect_num < MAX_EFFECTS ? &Effects[effect_num] : nullptr;
-}
+eclip* find_effect(int effect_num) { return in_range(effect_num, MAX_EFFECTS) ? &Effects[effect_num] : nullptr; }
 
 bool has_frames(const eclip& e) { return e.clip.frame_count >= 1 && e.clip.frame_count <= MAX_VCLIP_FRAMES; }
 
-int current_frame(const eclip& e) {
-    return e.frame_index >= 0 && e.frame_index < e.clip.frame_count ? e.frame_index : 0;
-}
+int current_frame(const eclip& e) { return in_range(e.frame_index, e.clip.frame_count) ? e.frame_index : 0; }
 
 // Makes the textures that `e` animates show a frame of `source`.
 void show(const eclip& e, const eclip& source, int frame) {
@@ -37,7 +34,7 @@ void show(const eclip& e, const eclip& source, int frame) {
     const uint16_t bitmap = source.clip.frames[frame];
     if (is_valid_texture(e.changing_wall_texture))
         Textures[e.changing_wall_texture] = bitmap;
-    if (e.changing_object_texture >= 0 && e.changing_object_texture < MAX_OBJ_BITMAPS)
+    if (in_range(e.changing_object_texture, MAX_OBJ_BITMAPS))
         ObjBitmaps[e.changing_object_texture] = bitmap;
 }
 
@@ -89,7 +86,7 @@ void wreck_monitor(const eclip& monitor, int segnum, int sidenum) {
 
 const tmap_info& texture_properties(int texture) {
     static constexpr tmap_info plain{.flags = 0, .lighting = 0, .damage = 0, .eclip_num = -1};
-    return texture >= 0 && texture < MAX_TMAP_INFO ? TmapInfo[texture] : plain;
+    return in_range(texture, MAX_TMAP_INFO) ? TmapInfo[texture] : plain;
 }
 
 void init_special_effects() {

@@ -62,6 +62,10 @@ fix calc_det_value(const vms_vector& a, const vms_vector& b, const vms_vector& c
            product(a.z, b.x, c.y) - product(a.z, b.y, c.x);
 }
 
+quad largest_component(const vms_vector& v) {
+    return std::max({fix_magnitude(v.x), fix_magnitude(v.y), fix_magnitude(v.z)});
+}
+
 struct closest_approach {
     fix along_edge, along_move;
 };
@@ -137,6 +141,13 @@ std::optional<vms_vector> special_check_line_to_face(const line_move& move, cons
 sphere_hit check_vector_to_sphere_1(const line_move& move, const vms_vector& center, fix radius) {
     const sphere_hit miss{0, move.p0};
     const vms_vector to_center = center - move.p0;
+
+    // Most spheres are out of reach by any measure, and need not cost a square root.
+    const vms_vector step = move.p1 - move.p0;
+    const quad reach = quad{fix_magnitude(step.x)} + fix_magnitude(step.y) + fix_magnitude(step.z) + 2 * quad{radius};
+    if (largest_component(to_center) > reach)
+        return miss;
+
     if (move.length() == 0) {
         const fix distance = vm_vec_mag(to_center);
         return distance < radius ? sphere_hit{distance, move.p0} : miss;
@@ -147,8 +158,8 @@ sphere_hit check_vector_to_sphere_1(const line_move& move, const vms_vector& cen
         return miss;
 
     const vms_vector aside = move.direction() * along - to_center;
-    if (std::abs(aside.x) >= radius || std::abs(aside.y) >= radius || std::abs(aside.z) >= radius)
-        return miss; // spares most misses the square root
+    if (largest_component(aside) >= radius)
+        return miss;
     const fix gap = vm_vec_mag(aside);
     if (gap >= radius)
         return miss;

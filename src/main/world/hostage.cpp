@@ -1,5 +1,6 @@
 #include "main/world/hostage.h"
 
+#include "core/bounds.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/text.h"
 #include "main/demo/demo_state.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int RESCUE_FLASH_BLUE = 25;
 
-bool is_hostage_number(int number) { return number >= 0 && number < MAX_HOSTAGES; }
+bool is_hostage_number(int number) { return in_range(number, MAX_HOSTAGES); }
 
 bool is_hostage(int objnum) {
     return objnum >= 0 && objnum <= Highest_object_index && Objects[objnum].type == OBJECT_TYPE_HOSTAGE;

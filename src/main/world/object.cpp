@@ -1,6 +1,7 @@
 // The life of a slot: allocation, creation, deletion, and the segments' lists.
 #include "main/world/object.h"
 
+#include "core/bounds.h"
 #include "main/game/death.h"
 #include "main/game/game_clock.h"
 #include "main/game/player.h"
@@ -240,7 +241,7 @@ void clear_transient_objects(bool clear_all) {
 void obj_link(int objnum, int segnum) {
     object& obj = Objects[objnum];
     obj.prev = obj.next = obj.segnum = -1;
-    if (segnum < 0 || segnum >= MAX_SEGMENTS)
+    if (!in_range(segnum, MAX_SEGMENTS))
         return;
 
     segment& seg = Segments[segnum];
@@ -259,7 +260,7 @@ void obj_link(int objnum, int segnum) {
 
 void obj_unlink(int objnum) {
     object& obj = Objects[objnum];
-    if (obj.segnum < 0 || obj.segnum >= MAX_SEGMENTS)
+    if (!in_range(obj.segnum, MAX_SEGMENTS))
         return;
     (obj.prev == -1 ? Segments[obj.segnum].objects : Objects[obj.prev].next) = obj.next;
     if (obj.next != -1)

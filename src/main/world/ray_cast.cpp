@@ -92,11 +92,11 @@ public:
     explicit Cast(const fvi_query& query)
         : query_(query), move_(query.p0, query.p1),
           caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
-        visited_.add(query.startseg);
+        segs_visited_.add(query.startseg);
     }
 
     Hit run(SegmentPath& path) {
-        Hit hit = search_segment(query_.startseg, SEGMENT_EXIT, query_.rad, path);
+        Hit hit = fvi_sub(query_.startseg, SEGMENT_EXIT, query_.rad, path);
         hit.segnum = locate(hit);
         if (hit.segnum == -1)
             retry_as_point(hit);
@@ -114,7 +114,8 @@ private:
         SegmentPath end_path{}; // leads there
     };
 
-    Hit search_segment(int segnum, int entered_from, fix radius, SegmentPath& path) {
+    // Searches one segment, and through its sides the segments beyond.
+    Hit fvi_sub(int segnum, int entered_from, fix radius, SegmentPath& path) {
         path.add(segnum);
         Search search{segnum, radius, path};
         if (query_.flags & FVI_QUERY_CHECK_OBJECTS)
@@ -150,14 +151,16 @@ private:
         return std::ranges::find(query_.ignore_obj_list, objnum) == query_.ignore_obj_list.end();
     }
 
+    sphere_hit check_vector_to_object(const object& obj, fix radius) const {
+        const fix own_radius = caster_ ? contact_radius(*caster_, radius, &obj) : radius;
+        return check_vector_to_sphere_1(move_, obj.pos, own_radius + contact_radius(obj, obj.size, caster_));
+    }
+
     void test_objects(Search& search) const {
         for (int objnum = Segments[search.segnum].objects; objnum != -1; objnum = Objects[objnum].next) {
             if (!can_hit(objnum))
                 continue;
-            const object& obj = Objects[objnum];
-            const fix own_radius = caster_ ? contact_radius(*caster_, search.radius, &obj) : search.radius;
-            const fix reach = own_radius + contact_radius(obj, obj.size, caster_);
-            const auto [distance, point] = check_vector_to_sphere_1(move_, obj.pos, reach);
+            const auto [distance, point] = check_vector_to_object(Objects[objnum], search.radius);
             if (distance != 0 && distance < search.nearest.distance)
                 search.nearest = {.type = HIT_TYPE_OBJECT, .distance = distance, .point = point, .objnum = objnum};
         }
@@ -182,9 +185,9 @@ private:
 
             if (!passes_through(search.segnum, sidenum, facenum, *point)) {
                 record_wall(search, sidenum, face, *point);
-            } else if (!visited_.contains(child)) {
-                visited_.add(child);
-                if (visited_.full())
+            } else if (!segs_visited_.contains(child)) {
+                segs_visited_.add(child);
+                if (segs_visited_.full())
                     return;
                 search_neighbour(search, child);
             }
@@ -231,7 +234,7 @@ private:
 
     void search_neighbour(Search& search, int child) {
         SegmentPath path;
-        Hit hit = search_segment(child, search.segnum, search.radius, path);
+        Hit hit = fvi_sub(child, search.segnum, search.radius, path);
         if (hit.type == HIT_TYPE_NONE) {
             if (hit.segnum != -1) {
                 search.end_segnum = hit.segnum;
@@ -261,7 +264,7 @@ private:
     // A sphere that slips past a corner can end up in rock. Its centre alone cannot.
     void retry_as_point(Hit& hit) {
         SegmentPath unused;
-        const Hit retry = search_segment(query_.startseg, SEGMENT_EXIT, 0, unused);
+        const Hit retry = fvi_sub(query_.startseg, SEGMENT_EXIT, 0, unused);
         if (retry.segnum == -1)
             return;
         if (retry.type == hit.type) {
@@ -275,7 +278,7 @@ private:
     const fvi_query& query_;
     const line_move move_;
     const object* const caster_;
-    VisitedSegments visited_;
+    VisitedSegments segs_visited_;
     int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
 };
 

@@ -53,12 +53,9 @@ template <class Predicate> object* find_object(Predicate matches) {
 
 fix shields_for_level(int level) { return i2f(level >= 0 ? 200 + 50 * level : 200 - 100 * level); }
 
-void mount_guns(const object& reactor) {
-    const vms_matrix to_world = vm_copy_transpose_matrix(reactor.orient);
-    for (size_t gun = 0; gun < gun_count(); ++gun) {
-        Gun_pos[gun] = vm_vec_rotate(controlcen_gun_points[gun], to_world) + reactor.pos;
-        Gun_dir[gun] = vm_vec_rotate(controlcen_gun_dirs[gun], to_world);
-    }
+void calc_controlcen_gun_point(const object& reactor, size_t gun) {
+    Gun_pos[gun] = vm_vec_unrotate(controlcen_gun_points[gun], reactor.orient) + reactor.pos;
+    Gun_dir[gun] = vm_vec_unrotate(controlcen_gun_dirs[gun], reactor.orient);
 }
 
 bool is_walled_in(const object& reactor) {
@@ -129,7 +126,8 @@ void init_controlcen_for_level() {
         }
     } else if (reactor) {
         Control_center_present = 1;
-        mount_guns(*reactor);
+        for (size_t gun = 0; gun < gun_count(); ++gun)
+            calc_controlcen_gun_point(*reactor, gun);
         reactor->shields = shields_for_level(Current_level_num);
     } else {
         Control_center_present = 0;

@@ -2,6 +2,7 @@
 // energy runs out.
 #include "main/world/stations.h"
 
+#include "core/bounds.h"
 #include "core/random.h"
 #include "main/ai/ai.h"
 #include "main/ai/ai_path.h"
@@ -156,7 +157,7 @@ int robots_per_maker_run() { return Difficulty_level + 3; }
 
 void trigger_matcen(int segnum) {
     const robot_center* maker = maker_in_segment(segnum);
-    if (!maker || maker->station_num < 0 || maker->station_num >= Num_fuelcenters)
+    if (!maker || !in_range(maker->station_num, Num_fuelcenters))
         return;
     station& st = Station[maker->station_num];
     if (st.enabled || st.lives <= 0)
@@ -194,7 +195,7 @@ void robotmaker_proc(station& st) {
 }
 
 object* create_morph_robot(int segnum, const vms_vector& pos, int robot_type) {
-    if (robot_type < 0 || robot_type >= N_robot_types)
+    if (!in_range(robot_type, N_robot_types))
         return nullptr;
     ++local_player().level_robots;
     ++local_player().total_robots;

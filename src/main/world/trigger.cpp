@@ -1,5 +1,6 @@
 #include "main/world/trigger.h"
 
+#include "core/bounds.h"
 #include "graphics2d/palette.h"
 #include "main/cockpit/exit_sequence.h"
 #include "main/demo/demo_state.h"
@@ -22,7 +23,7 @@ control_center_trigger ControlCenterTriggers;
 namespace {
 
 trigger* find_trigger(int trigger_num) {
-    return trigger_num >= 0 && trigger_num < Num_triggers ? &Triggers[trigger_num] : nullptr;
+    return in_range(trigger_num, Num_triggers) ? &Triggers[trigger_num] : nullptr;
 }
 
 template <class Links> void for_each_link(const Links& links, void (*action)(int segnum, int sidenum)) {
@@ -63,15 +64,22 @@ bool act_on_local_player(const trigger& t) {
     return false;
 }
 
+void do_link(const trigger& t) { for_each_link(t, wall_toggle); }
+void do_matcen(const trigger& t) {
+    for_each_link(t, [](int segnum, int) { trigger_matcen(segnum); });
+}
+void do_il_on(const trigger& t) { for_each_link(t, wall_illusion_on); }
+void do_il_off(const trigger& t) { for_each_link(t, wall_illusion_off); }
+
 void act_on_links(const trigger& t) {
     if (t.flags & TRIGGER_DOORS)
-        for_each_link(t, wall_toggle);
+        do_link(t);
     if ((t.flags & TRIGGER_ROBOT_MAKER) && (!is_multiplayer() || has_multi_robots()))
-        for_each_link(t, [](int segnum, int) { trigger_matcen(segnum); });
+        do_matcen(t);
     if (t.flags & TRIGGER_ILLUSION_ON)
-        for_each_link(t, wall_illusion_on);
+        do_il_on(t);
     if (t.flags & TRIGGER_ILLUSION_OFF)
-        for_each_link(t, wall_illusion_off);
+        do_il_off(t);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a wall lets through, and what hitting, blasting or switching it does. Doors in motion are in doors.cpp.
 #include "main/world/wall.h"
 
+#include "core/bounds.h"
 #include "core/error.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/game_tables.h"
@@ -33,7 +34,7 @@ constexpr int BOSS_DOOR_SEGMENT = 595;
 constexpr int BOSS_DOOR_SIDE = SIDE_FRONT;
 
 const wall_clip* usable_clip(int clip_num) {
-    if (clip_num < 0 || clip_num >= MAX_WALL_ANIMS)
+    if (!in_range(clip_num, MAX_WALL_ANIMS))
         return nullptr;
     const wall_clip& clip = WallAnims[clip_num];
     return clip.frame_count >= 1 && clip.frame_count <= MAX_WALL_CLIP_FRAMES ? &clip : nullptr;
@@ -87,7 +88,7 @@ wall* wall_on_side(int segnum, int sidenum) {
     if (!is_valid_side(segnum, sidenum))
         return nullptr;
     const int wall_num = Segments[segnum].sides[sidenum].wall_num;
-    return wall_num >= 0 && wall_num < MAX_WALLS ? &Walls[wall_num] : nullptr;
+    return in_range(wall_num, MAX_WALLS) ? &Walls[wall_num] : nullptr;
 }
 
 wall* twin_of_side(int segnum, int sidenum) {
@@ -108,7 +109,7 @@ bool check_transparency(const segment& seg, int sidenum) {
 
 int wall_is_doorway(const segment& seg, int sidenum) {
     const int wall_num = seg.sides[sidenum].wall_num;
-    if (wall_num < 0 || wall_num >= MAX_WALLS)
+    if (!in_range(wall_num, MAX_WALLS))
         return DOORWAY_CLEAR;
 
     const wall& w = Walls[wall_num];
@@ -126,7 +127,7 @@ int wall_is_doorway(const segment& seg, int sidenum) {
 }
 
 void reset_walls() {
-    for (int wall_num = Num_walls; wall_num >= 0 && wall_num < MAX_WALLS; ++wall_num) {
+    for (int wall_num = Num_walls; in_range(wall_num, MAX_WALLS); ++wall_num) {
         wall& w = Walls[wall_num];
         w.type = WALL_TYPE_NORMAL;
         w.flags = 0;
@@ -138,7 +139,7 @@ void reset_walls() {
 
 void wall_set_tmap_num(int segnum, int sidenum, int connected_segnum, int connected_sidenum, int clip_num, int frame) {
     const wall_clip* clip = usable_clip(clip_num);
-    if (demo_playing() || !clip || frame < 0 || frame >= clip->frame_count || !is_valid_side(segnum, sidenum))
+    if (demo_playing() || !clip || !in_range(frame, clip->frame_count) || !is_valid_side(segnum, sidenum))
         return;
     if (!is_valid_side(connected_segnum, connected_sidenum)) {
         connected_segnum = segnum;

@@ -64,6 +64,8 @@ void collide_robot_and_wall(const object& robot, const WallContact& at) {
         wall_open_door(at.segnum, at.sidenum);
 }
 
+void collide_debris_and_wall(object& debris) { explode_object(debris, 0); }
+
 void collide_player_and_wall(object& ship, fix speed, const WallContact& at) {
     if (!is_local_ship(ship) || at.damage_per_second() > 0)
         return; // lava hurts by scraping alone
@@ -176,7 +178,7 @@ void collide_object_with_wall(object& obj, fix hit_speed, int segnum, int sidenu
     case OBJECT_TYPE_ROBOT: collide_robot_and_wall(obj, at); break;
     case OBJECT_TYPE_PLAYER: collide_player_and_wall(obj, hit_speed, at); break;
     case OBJECT_TYPE_WEAPON: collide_weapon_and_wall(obj, at); break;
-    case OBJECT_TYPE_DEBRIS: explode_object(obj, 0); break;
+    case OBJECT_TYPE_DEBRIS: collide_debris_and_wall(obj); break;
     case OBJECT_TYPE_FIREBALL:
     case OBJECT_TYPE_HOSTAGE:
     case OBJECT_TYPE_CAMERA:
@@ -196,7 +198,7 @@ void scrape_object_on_wall(object& obj, int segnum, int sidenum, const vms_vecto
     switch (obj.type) {
     case OBJECT_TYPE_PLAYER: scrape_player_on_wall(obj, at); break;
     case OBJECT_TYPE_WEAPON: collide_weapon_and_wall(obj, at); break;
-    case OBJECT_TYPE_DEBRIS: explode_object(obj, 0); break;
+    case OBJECT_TYPE_DEBRIS: collide_debris_and_wall(obj); break;
     default: break;
     }
 }

@@ -1,5 +1,6 @@
 #include "main/world/wall_pair.h"
 
+#include "core/bounds.h"
 #include "main/world/geometry.h"
 #include "main/world/stuck_objects.h"
 
@@ -14,7 +15,7 @@ WallPair::WallPair(int segment_num, int side_num)
 }
 
 WallPair WallPair::of_wall(int wall_num) {
-    if (wall_num < 0 || wall_num >= MAX_WALLS)
+    if (!in_range(wall_num, MAX_WALLS))
         return {SEGMENT_NONE, 0};
     return {Walls[wall_num].segment_num, Walls[wall_num].side_num};
 }
