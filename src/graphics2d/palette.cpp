@@ -10,7 +10,7 @@
 #include <climits>
 
 Palette gr_palette;
-std::array<uint8_t, GR_FADE_LEVELS * PALETTE_COLORS> gr_fade_table;
+alignas(PALETTE_COLORS) std::array<uint8_t, GR_FADE_LEVELS * PALETTE_COLORS> gr_fade_table; // see texmap/pen.h
 
 namespace {
 
@@ -111,8 +111,8 @@ void gr_remap_bitmap_good(raster_bitmap& bitmap, const Palette& palette, int tra
     uint8_t found = 0;
     for (int y = 0; y < bitmap.h; ++y) {
         for (uint8_t& pixel : std::span(bitmap.row(y), size_t(bitmap.w))) {
-            found |= (pixel == transparent ? BMF_TRANSPARENT : 0) |
-                     (pixel == super_transparent ? BMF_SUPER_TRANSPARENT : 0);
+            found |=
+                (pixel == transparent ? BMF_TRANSPARENT : 0) | (pixel == super_transparent ? BMF_SUPER_TRANSPARENT : 0);
             pixel = map[pixel];
         }
     }

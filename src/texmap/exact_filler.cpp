@@ -7,8 +7,6 @@
 #include "texmap/pen.h"
 
 #include <bit>
-#include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -32,91 +30,111 @@ struct Ramp {
     }
 };
 
+// Column and row share a word: the column in the top bits, where it wraps by itself, and the row at the bottom, with
+// a bit above it to borrow from. Rotating the word makes them an index.
+constexpr uint32_t ONE_COLUMN = 1 << (32 - TEXTURE_SHIFT), ONE_ROW = 1, ROW_BORROW = ONE_COLUMN / 2;
+
 // A quotient on its way along a span. It only ever moves one way, so a single test tells when it has to.
 struct Carry {
-    int quotient;
-    int direction;  // 1 or -1
-    int32_t slack;  // how far the remainder is from the end of its range that it is heading for
-    int32_t change; // of the slack, per pixel
+    int32_t slack;   // how far the remainder is from the end of its range that it is heading for
+    int32_t change;  // of the slack, per pixel
+    uint32_t stride; // what one step of the quotient adds to the texel's word
+    uint32_t first;  // the quotient's part of the first texel's word
+
+    // Moves on by a pixel, to where the divisor is z << Shift.
+    template <int Shift> [[gnu::always_inline]] void advance(Ramp z, uint32_t& texel) {
+        const auto step = [&] {
+            slack += z.value << Shift;
+            change += z.step << Shift;
+            texel += stride;
+        };
+        slack += change;
+        if (slack >= 0)
+            return;
+        step();
+        while (slack < 0)
+            [[unlikely]] step();
+    }
 };
 
 // Sets out to follow (numerator / z) >> Shift over `count` pixels, during which the numerator keeps its sign.
-template <int Shift> [[gnu::always_inline]] inline std::optional<Carry> start_carry(Ramp numerator, Ramp z, int count) {
-    // Division rounds a negative quotient up, which is rounding down after adding z - 1.
-    const bool negative = numerator.value < 0;
-    const int32_t dividend = negative ? numerator.value + z.value - 1 : numerator.value;
-    const int64_t dividend_step = int64_t(numerator.step) + (negative ? z.step : 0);
+// False if it moves too fast for that to pay.
+template <int Shift>
+[[gnu::always_inline]] inline bool start_carry(Carry& carry, uint32_t unit, Ramp numerator, Ramp z, int count) {
     const Ramp divisor{z.value << Shift, z.step << Shift};
+    int32_t dividend = numerator.value;
+    int64_t change = numerator.step;
+    if (dividend < 0) { // division rounds a negative quotient up, which is rounding down after adding z - 1
+        dividend += z.value - 1;
+        change += z.step;
+    }
+    const int32_t sign = dividend >> 31;
+    const int32_t quotient = int32_t(uint32_t(dividend ^ sign) / uint32_t(divisor.value)) ^ sign;
+    change -= int64_t(quotient) * divisor.step;
 
-    const int quotient = dividend >= 0 ? int(uint32_t(dividend) / uint32_t(divisor.value))
-                                       : ~int(uint32_t(~dividend) / uint32_t(divisor.value));
-    const int64_t change = dividend_step - int64_t(quotient) * divisor.step;
-    const int32_t last_divisor = divisor.value + divisor.step * (count - 1);
-    if (std::abs(change) > MAX_TEXELS_PER_PIXEL * last_divisor)
-        return std::nullopt;
+    const int32_t limit = MAX_TEXELS_PER_PIXEL * (divisor.value + divisor.step * (count - 1));
+    if (uint64_t(change + limit) > 2 * uint32_t(limit))
+        return false;
 
     const Ramp remainder{dividend - quotient * divisor.value, int32_t(change)};
+    const uint32_t first = (quotient & (TEXTURE_SIZE - 1)) * unit;
     if (remainder.after(count - 1) < 0)
-        return Carry{quotient, -1, remainder.value, remainder.step};
-    return Carry{quotient, 1, divisor.value - 1 - remainder.value, divisor.step - remainder.step};
+        carry = {remainder.value, remainder.step, -unit, first};
+    else
+        carry = {divisor.value - 1 - remainder.value, divisor.step - remainder.step, unit, first};
+    return true;
 }
 
 // Kept out of line so that the loop has all the registers to itself.
-template <class AnyPen> [[gnu::noinline]] void fill_carrying(AnyPen& shared_pen, Carry u, Carry v, Ramp z, int count) {
-    // Column and row share a word: the column in the top bits, where it wraps by itself, and the row at the bottom,
-    // with a bit above it to borrow from. Rotating the word makes them an index.
-    constexpr int COLUMN_SHIFT = 32 - TEXTURE_SHIFT;
-    constexpr uint32_t BORROW = 1 << (COLUMN_SHIFT - 1);
-    uint32_t texel = uint32_t(u.quotient) << COLUMN_SHIFT | BORROW | (v.quotient & (TEXTURE_SIZE - 1));
-
-    AnyPen pen = shared_pen;
+template <class AnyPen>
+[[gnu::noinline]] void fill_carrying(const AnyPen& start, const Carry (&carries)[2], const Ramp& first_z, int count) {
+    AnyPen pen = start;
+    Carry column = carries[0], row = carries[1];
+    Ramp z = first_z;
+    uint32_t texel = column.first | ROW_BORROW | row.first;
     for (const uint8_t* const end = pen.position() + count;;) {
         pen.put(std::rotl(texel, TEXTURE_SHIFT) & (TEXTURE_PIXELS - 1));
         if (pen.position() == end)
             break;
         z.advance(1);
-        for (u.slack += u.change; u.slack < 0; u.slack += z.value) {
-            u.change += z.step;
-            texel += uint32_t(u.direction) << COLUMN_SHIFT;
-        }
-        for (v.slack += v.change; v.slack < 0; v.slack += z.value << TEXTURE_SHIFT) {
-            v.change += z.step << TEXTURE_SHIFT;
-            texel += uint32_t(v.direction);
-        }
+        column.advance<0>(z, texel);
+        row.advance<TEXTURE_SHIFT>(z, texel);
     }
-    shared_pen = pen;
 }
 
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
 
-template <class AnyPen> void fill_dividing(AnyPen& pen, Ramp u, Ramp v, Ramp z, int count) {
+template <class AnyPen> void fill_dividing(AnyPen pen, Ramp u, Ramp v, Ramp z, int count) {
     for (; count > 0; --count, u.advance(1), v.advance(1), z.advance(1))
         pen.put(texel_index(divide(u.value, z.value), divide(v.value, z.value)));
 }
 
 bool can_carry_by(int64_t z) { return z > 0 && z < MAX_CARRIED_Z; }
 
-template <class AnyPen> void fill_piece(AnyPen& pen, Ramp u, Ramp v, Ramp z, int count) {
-    if (count >= MIN_CARRIED_PIXELS && can_carry_by(z.value) && can_carry_by(z.after(count - 1))) {
-        const auto column = start_carry<0>(u, z, count);
-        const auto row = start_carry<TEXTURE_SHIFT>(v, z, count);
-        if (column && row)
-            return fill_carrying(pen, *column, *row, z, count);
-    }
-    fill_dividing(pen, u, v, z, count);
+template <class AnyPen> void fill_piece(const AnyPen& pen, Ramp u, Ramp v, Ramp z, int count) {
+    Carry carries[2];
+    if (count >= MIN_CARRIED_PIXELS && can_carry_by(z.value) && can_carry_by(z.after(count - 1)) &&
+        start_carry<0>(carries[0], ONE_COLUMN, u, z, count) &&
+        start_carry<TEXTURE_SHIFT>(carries[1], ONE_ROW, v, z, count))
+        fill_carrying(pen, carries, z, count);
+    else
+        fill_dividing(pen, u, v, z, count);
 }
 
 constexpr auto fill_exact = [](auto pen, const tmap_span& span) {
     Ramp u{span.fx_u, span.fx_du_dx}, z{span.fx_z, span.fx_dz_dx};
     Ramp v{span.fx_v << TEXTURE_SHIFT, span.fx_dv_dx << TEXTURE_SHIFT};
-    for (int left = span.count; left > 0;) {
+    for (int left = span.count;;) {
         const int count = v.pixels_of_same_sign(u.pixels_of_same_sign(left));
         fill_piece(pen, u, v, z, count);
+        left -= count;
+        if (left == 0)
+            return;
+        pen.skip(count);
         u.advance(count);
         v.advance(count);
         z.advance(count);
-        left -= count;
     }
 };
 

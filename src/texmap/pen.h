@@ -17,7 +17,8 @@ enum class PenLight {
 template <PenLight Light, bool Transparent> class Pen {
 public:
     explicit Pen(const tmap_span& span)
-        : dest_(span.dest), texture_(span.pixptr), light_(span.fx_l >> 8), light_step_(span.fx_dl_dx >> 8) {}
+        : dest_(span.dest), texture_(span.pixptr), light_(black() + (span.fx_l >> 8)), light_step_(span.fx_dl_dx >> 8) {
+    }
 
     const uint8_t* position() const { return dest_; }
 
@@ -26,21 +27,30 @@ public:
         const uint8_t texel = texture_[index];
         if (!Transparent || texel != TRANSPARENCY_COLOR)
             *dest_ = shade(texel);
-        ++dest_;
-        light_ += light_step_;
+        skip(1);
+    }
+
+    void skip(int pixels) {
+        dest_ += pixels;
+        light_ += light_step_ * pixels;
     }
 
 private:
+    static uintptr_t black() { return reinterpret_cast<uintptr_t>(gr_fade_table.data()); }
+
     uint8_t shade(uint8_t texel) const {
         if constexpr (Light == PenLight::None)
             return texel;
-        const int light = Light == PenLight::Floored ? std::max(light_, 0) : light_;
-        return gr_fade_table.data()[(light & ~0xff) + texel];
+        const uintptr_t light = Light == PenLight::Floored && intptr_t(light_ - black()) < 0 ? black() : light_;
+        return reinterpret_cast<const uint8_t*>(light & -uintptr_t(PALETTE_COLORS))[texel];
     }
 
     uint8_t* dest_;
     const uint8_t* texture_;
-    int light_, light_step_; // with 8 fraction bits, which makes the whole part the offset of a fade row
+    // A level with 8 fraction bits is an offset into the fade table, whose rows are 256 bytes long and aligned. Kept
+    // as an address, it spares the innermost loops a register and an addition.
+    uintptr_t light_;
+    intptr_t light_step_;
 };
 
 template <PenLight Light, class Fill> void fill_with_pen(const tmap_span& span, Fill fill) {

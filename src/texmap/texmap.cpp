@@ -56,7 +56,8 @@ private:
 }
 
 // Sets the texture coordinates, and returns 1 / width for the caller's other steps.
-template <class Values> fix set_texture_steps(tmap_span& span, const Values& left, const Values& right) {
+template <class Values>
+[[gnu::always_inline]] inline fix set_texture_steps(tmap_span& span, const Values& left, const Values& right) {
     const fix per_pixel = reciprocal(f2i(right[X]) - f2i(left[X]));
     span.fx_u = left[U];
     span.fx_v = left[V];
