@@ -1,3 +1,3 @@
-#include "platform/startup.h"
+#include "main/game/startup.h"
 
-int main() { arch_init(); }
+int main(int argc, char** argv) { return korvane_main(argc, argv); }

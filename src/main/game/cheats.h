@@ -17,6 +17,7 @@ extern bool gr_badtexture;
 extern int Last_level_path_created; // the exit path is shown once a level
 
 inline bool physics_cheat_on() { return Physics_cheat_flag == PHYSICS_CHEAT_ON; }
+inline int game_speed_factor() { return Game_turbo_mode ? 2 : 1; }
 
 // Forgets every partly typed sequence.
 void reset_cheat_sequences();

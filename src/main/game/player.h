@@ -119,5 +119,8 @@ void update_player_stats();
 void do_cloak_stuff();
 void do_invulnerable_stuff();
 
+// A sound of the local ship, which the other players hear too.
+void play_sound_for_everybody(int sound);
+
 int count_number_of_robots();
 int count_number_of_hostages();

@@ -68,6 +68,8 @@ void free_screen_buffers();
 void set_screen_mode(int mode);
 void vr_reset_display();
 bool gr_toggle_fullscreen_game();
+// Keeps the mouse inside the window, or lets it go; only with "-grabmouse".
+void grab_input_if_wanted(bool grab);
 raster_canvas& get_current_game_screen();
 
 void init_cockpit();

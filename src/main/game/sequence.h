@@ -7,8 +7,6 @@ extern int Current_level_num; // secret levels are negative
 extern int Next_level_num;
 extern fix time_out_value; // when the end-of-level screen closes by itself
 
-// Whether the loaded mission has a level of this number.
-bool level_exists(int level);
 const char* get_level_file(int level);
 
 void StartNewGame(int level);
