@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class ByteReader;
+
 constexpr int MAX_TEXTURES = 800;
 constexpr int MAX_SOUNDS = 250;
 constexpr int MAX_GAUGE_BITMAPS = 80;
@@ -47,3 +49,6 @@ extern int destroyed_exit_modelnum;
 
 // Loads all game data at start-up. Needs the texts, the palette and the fonts.
 void bm_init();
+
+// Fills every table, those of the other headers too. Damage is fatal, and blamed on the archive of this name.
+void bm_read_all(ByteReader& in, const char* archive_name);

@@ -55,8 +55,9 @@ void init_polygon_models();
 void free_model(polymodel& model);
 void free_polygon_models();
 
-// Whether the record and its byte code can be used without further checks.
-bool is_valid_model(const polymodel& model);
+// Whether the sub-models form a tree and the byte code is safe to draw. Sub-models that the model does not have are
+// made children of the root, so that a gun mounted on one has a place.
+[[nodiscard]] bool accept_model(polymodel& model);
 
 // Moves every nested list of the code to a multiple of four bytes. Invalid code is fatal.
 void align_polygon_model_data(polymodel& model);

@@ -225,7 +225,7 @@ struct GameData {
     }
 };
 
-// Throws std::length_error when something does not fit its table or field.
+// Fails when something does not fit its table or field.
 Bytes write_pig(const GameData& data);
 
 // The counts, headers and data that end the archive. Alone they make a level's replacement file.

@@ -8,7 +8,7 @@
 namespace datagen {
 
 // From lines of an entry's number, one space and its wording, as in assets/texts.txt; "#" starts a comment line.
-// Entries that are not listed are empty. Throws std::invalid_argument for a line of any other shape.
+// Entries that are not listed are empty. A line of any other shape fails.
 Bytes write_text_table(std::string_view numbered_lines);
 
 Bytes encode_text(const Bytes& plain);
