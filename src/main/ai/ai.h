@@ -11,6 +11,9 @@ void init_ai_system();
 void init_ai_objects();
 void init_robots_for_level();
 
+// Makes the body of a robot of this type, with its AI still blank. Returns its object number, or -1.
+int create_robot(int robot_type, int segnum, const vms_vector& position);
+
 void init_ai_object(int objnum, int behavior, int hide_segment);
 int ai_behavior_to_mode(int behavior);
 

@@ -47,6 +47,8 @@ extern std::array<polymodel, MAX_POLYGON_MODELS> Polygon_models;
 extern std::array<std::int32_t, MAX_POLYGON_MODELS> Dying_modelnums; // shown while a robot dies, or NO_MODEL
 extern std::array<std::int32_t, MAX_POLYGON_MODELS> Dead_modelnums;  // left once it is destroyed, or NO_MODEL
 
+inline bool is_model_number(int model_num) { return model_num >= 0 && model_num < N_polygon_models; }
+
 // The names of the models that came from model files; those of the archive have none.
 using model_name = std::array<char, MODEL_NAME_SIZE>;
 extern std::array<model_name, MAX_POLYGON_MODELS> Svo_names;

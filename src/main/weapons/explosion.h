@@ -15,6 +15,8 @@ struct Blast {
 
 enum class ExplosionStage { hit, death };
 
+constexpr fix EXPLOSION_TIME_NEVER = -1; // for the times in explosion_info
+
 object* object_create_explosion(int segnum, const vms_vector& position, fix size, int clip);
 object* object_create_muzzle_flash(int segnum, const vms_vector& position, fix size, int clip);
 

@@ -21,7 +21,7 @@ struct Spread {
 
 enum class Harmless : bool { no, yes };
 
-// The shot starts where it would be had the ship fired `delay` seconds later. A blocked gun fires nothing.
+// With a delay the shot starts that many seconds of its flight behind the gun. A blocked gun fires nothing.
 void Laser_player_fire_spread_delay(const object& ship, int type, int gun, Spread spread, fix delay, Audible audible,
                                     Harmless harmless = Harmless::no);
 

@@ -42,7 +42,7 @@ void morph_start(object& robot);
 
 void do_morph_frame(object& robot);
 
-// Makes the robot whole at once and frees its slot. Does nothing to an object that has no morph record.
+// Makes the robot whole at once and frees its slot. Does nothing to an object without a morph record.
 void morph_finish(object& robot);
 
 morph_data* find_morph_data(object& robot);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/fix.h"
+#include "main/weapons/weapon_info.h"
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,9 @@ constexpr bool is_powerup_id(int id) { return id >= 0 && id < MAX_POWERUP_TYPES;
 constexpr bool is_key_powerup(int id) {
     return id == POWERUP_BLUE_KEY || id == POWERUP_RED_KEY || id == POWERUP_GOLD_KEY;
 }
+
+// For the four cannons, from POWERUP_VULCAN to POWERUP_FUSION.
+constexpr int primary_of_powerup(int id) { return PRIMARY_VULCAN + id - POWERUP_VULCAN; }
 
 // The per-frame control of powerups and hostages.
 void do_powerup_frame(object& powerup);

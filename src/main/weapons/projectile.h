@@ -10,6 +10,8 @@ struct object;
 
 enum class Audible : bool { no, yes };
 
+constexpr fix THIN_RAY_RADIUS = 16; // raw: as good as a line, but it cannot slip through a seam
+
 // How far ahead of its starting point a new weapon is placed.
 extern fix Laser_offset;
 

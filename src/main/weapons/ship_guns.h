@@ -3,8 +3,6 @@
 
 #include "main/weapons/projectile.h"
 
-#include <cstdint>
-
 // The flags of a firing. For the fusion cannon they hold the charge in sixteenths instead.
 constexpr int FIRE_FLAG_QUAD = 1;
 constexpr int FIRE_FLAG_HORIZONTAL_SPREAD = 2;

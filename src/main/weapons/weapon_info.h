@@ -36,6 +36,10 @@ enum WeaponType {
     WEAPON_ROBOT_SMART_CHILD = 29,
 };
 
+constexpr bool is_smart_child(int type) {
+    return type == WEAPON_PLAYER_SMART_CHILD || type == WEAPON_ROBOT_SMART_CHILD;
+}
+
 enum WeaponRenderKind {
     WEAPON_RENDER_NONE = -1,
     WEAPON_RENDER_UNSET = 0, // treated as WEAPON_RENDER_NONE
@@ -99,6 +103,8 @@ extern int N_weapon_types;
 // What a ship carries. These index the player's ammunition and are the bit numbers of the weapons owned.
 enum PrimaryWeapon { PRIMARY_LASER, PRIMARY_VULCAN, PRIMARY_SPREADFIRE, PRIMARY_PLASMA, PRIMARY_FUSION };
 enum SecondaryWeapon { SECONDARY_STANDARD, SECONDARY_HOMING, SECONDARY_PROXIMITY, SECONDARY_SMART, SECONDARY_MEGA };
+
+constexpr uint8_t weapon_bit(int weapon) { return static_cast<uint8_t>(1 << weapon); }
 
 constexpr std::array<uint8_t, MAX_PRIMARY_WEAPONS> Primary_weapon_to_weapon_info{
     WEAPON_LASER_1, WEAPON_VULCAN, WEAPON_SPREADFIRE, WEAPON_PLASMA, WEAPON_FUSION};

@@ -11,6 +11,9 @@ enum class WeaponKind { primary, secondary };
 constexpr int LASER_ENTRY_FIRST = MAX_PRIMARY_WEAPONS;
 constexpr int QUAD_LASER_ENTRY_FIRST = LASER_ENTRY_FIRST + MAX_LASER_LEVEL + 1;
 
+// The laser entry that matches a ship's equipment.
+int laser_entry_of(const player& pilot);
+
 extern int8_t Primary_weapon;
 extern int8_t Secondary_weapon;
 extern int LaserPowSelected; // the laser entry through which the laser was chosen, or 0
