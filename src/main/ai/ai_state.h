@@ -43,6 +43,8 @@ enum AiState {
     AI_STATE_INVALID,
 };
 
+constexpr bool is_ai_state(int state) { return state >= AI_STATE_IDLE && state < AI_STATE_INVALID; }
+
 // How alarmed it is; also the types of the events that alarm it.
 enum Awareness {
     AWARENESS_NONE,
@@ -87,5 +89,13 @@ template <class Stream> void fields(Stream& s, ai_local& a) {
 
 // By object number. A record is not cleared when its slot gets a new robot.
 extern std::array<ai_local, MAX_OBJECTS> Ai_local_info;
+
+// A free slot keeps the control type of its last object.
+inline bool runs_ai(const object& obj) { return obj.type != OBJECT_TYPE_NONE && obj.control_type == CONTROL_TYPE_AI; }
+
+inline void set_awareness(ai_local& local, int level, fix duration = AWARENESS_DURATION) {
+    local.awareness = static_cast<int8_t>(level);
+    local.awareness_time = duration;
+}
 
 inline ai_local& ai_local_of(const object& robot) { return Ai_local_info[object_number(robot)]; }

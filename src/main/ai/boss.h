@@ -52,8 +52,7 @@ void ai_init_boss_for_ship();
 // Lists the segments that the level's boss can reach, with `size_check` only those it fits in. Returns how many.
 int init_boss_segments(BossSegments& list, bool size_check);
 
-// Leaves the boss at the last place it was tried in.
-bool boss_fits_in_seg(object& boss, int segnum);
+bool boss_fits_in_seg(const object& boss, int segnum);
 
 void do_boss_stuff(object& boss);
 void do_super_boss_stuff(object& boss, fix quarter_distance, Visibility visibility);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/vecmat.h"
+#include "main/world/object.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,13 @@ extern point_seg* Point_segs_free_ptr;
 extern int Last_frame_garbage_collected;
 
 inline int path_points_in_use() { return static_cast<int>(Point_segs_free_ptr - Point_segs.data()); }
+
+inline bool has_path(const ai_static& ai) { return ai.path_start >= 0 && ai.path_length > 0; }
+
+inline void forget_path(ai_static& ai) {
+    ai.path_start = -1;
+    ai.path_length = 0;
+}
 
 // Takes every robot's path away and empties the pool.
 void ai_reset_all_paths();

@@ -58,8 +58,7 @@ int drop_robot(const object& container) {
     robot.ai.behavior = AI_BEHAVIOR_NORMAL;
     robot.ai.current_state = robot.ai.goal_state = AI_STATE_AIM;
     robot.ai.remote_owner = -1;
-    Ai_local_info[objnum].awareness = AWARENESS_PLAYER_HIT;
-    Ai_local_info[objnum].awareness_time = AWARENESS_DURATION;
+    set_awareness(ai_local_of(robot), AWARENESS_PLAYER_HIT);
     return objnum;
 }
 
