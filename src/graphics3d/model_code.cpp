@@ -1,5 +1,6 @@
 #include "graphics3d/model_code.h"
 
+#include "core/bounds.h"
 #include "core/error.h"
 #include "graphics2d/palette.h"
 #include "graphics3d/view.h"
@@ -39,8 +40,6 @@ private:
     static constexpr int MAX_SUB_CALLS = MAX_INSTANCE_DEPTH - 2;
     // A cycle runs into the first limit. The second stops shared sub-lists that double the work at every level.
     static constexpr int MAX_NESTING = 1024, MAX_INSTRUCTIONS = 1 << 17;
-
-    static bool in_range(int index, int size) { return index >= 0 && index < size; }
 
     bool holds(int64_t at, int length) const { return at >= 0 && length > 0 && at + length <= int64_t(code_.size()); }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using Levels = std::array<int, 3>;
 
-Rgb shown_color(int index) {
+Levels shown_color(int index) {
     Palette shown;
     gr_palette_read(shown);
     return {shown[3 * index], shown[3 * index + 1], shown[3 * index + 2]};
@@ -55,17 +55,17 @@ TEST(Palette, IsLoadedTintedAndFadedWithTheGamma) {
     EXPECT_EQ(gr_fade_row(12)[TRANSPARENCY_COLOR], TRANSPARENCY_COLOR);
 
     gr_palette_set_gamma(4);
-    EXPECT_EQ(shown_color(5), (Rgb{14, 24, 63}));
+    EXPECT_EQ(shown_color(5), (Levels{14, 24, 63}));
     gr_palette_step_up(30, 0, -30);
-    EXPECT_EQ(shown_color(5), (Rgb{44, 24, 37}));
+    EXPECT_EQ(shown_color(5), (Levels{44, 24, 37}));
     gr_palette_fade_out();
-    EXPECT_EQ(shown_color(5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shown_color(5), (Levels{0, 0, 0}));
     gr_palette_step_up(9, 9, 9);
-    EXPECT_EQ(shown_color(5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(shown_color(5), (Levels{0, 0, 0}));
     gr_palette_fade_in(gr_palette, 0);
-    EXPECT_EQ(shown_color(5), (Rgb{14, 24, 63}));
+    EXPECT_EQ(shown_color(5), (Levels{14, 24, 63}));
     gr_palette_step_up(30, 0, -30); // the same tint as last time
-    EXPECT_EQ(shown_color(5), (Rgb{14, 24, 63}));
+    EXPECT_EQ(shown_color(5), (Levels{14, 24, 63}));
     gr_palette_set_gamma(20);
     EXPECT_EQ(gr_palette_get_gamma(), 16);
 }

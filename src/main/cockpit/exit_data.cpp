@@ -3,6 +3,7 @@
 #include "core/cfile.h"
 #include "core/error.h"
 #include "graphics2d/iff.h"
+#include "graphics2d/texture_cache.h"
 #include "main/cockpit/exit_sequence.h"
 #include "main/data/mission.h"
 #include "main/data/text_cipher.h"
@@ -80,6 +81,7 @@ OwnedBitmap read_texture(const char* filename) {
     if (bitmap.w * bitmap.h < TEXTURE_PIXELS)
         return {};
     gr_remap_bitmap_good(bitmap, palette, iff_transparent_color, -1);
+    rle_cache_flush(); // it may hold a cropped copy of the picture that this one replaces
     return bitmap;
 }
 

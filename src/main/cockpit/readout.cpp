@@ -29,8 +29,6 @@ Rgb added_score_color() {
 
 } // namespace
 
-int closest_color(Rgb color) { return gr_find_closest_color(color.r, color.g, color.b); }
-
 int canvas_width() { return grd_curcanv->bitmap.w; }
 int canvas_height() { return grd_curcanv->bitmap.h; }
 

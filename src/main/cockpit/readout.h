@@ -3,10 +3,7 @@
 #pragma once
 
 #include "core/format.h"
-
-struct Rgb {
-    int r, g, b; // 0..63
-};
+#include "graphics2d/rgb.h"
 
 constexpr Rgb READOUT_BLACK{0, 0, 0};
 constexpr Rgb READOUT_GREEN{0, 62, 0};
@@ -23,8 +20,6 @@ struct Pixel {
 struct PixelRect {
     int left, top, right, bottom;
 };
-
-int closest_color(Rgb color);
 
 int canvas_width();
 int canvas_height();

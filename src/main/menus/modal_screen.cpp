@@ -38,8 +38,6 @@ OwnedBitmap copy_of(const raster_bitmap& bitmap) {
     return copy;
 }
 
-int closest_color(Rgb color) { return gr_find_closest_color(color.red, color.green, color.blue); }
-
 void use_font(int slot) { gr_set_curfont(Gamefonts[slot]); }
 
 void use_text_color(Rgb color) { gr_set_fontcolor(closest_color(color), TRANSPARENT_BACKGROUND); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics2d/canvas.h"
+#include "graphics2d/rgb.h"
 
 #include <array>
 #include <cstdint>
@@ -16,10 +17,6 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 
     bool has_inside(int column, int row) const { return column > x && column < x + w && row > y && row < y + h; }
-};
-
-struct Rgb {
-    int red, green, blue; // 0..63
 };
 
 constexpr Rgb BLACK{0, 0, 0};
@@ -39,7 +36,6 @@ raster_canvas screen_window(Rect area);
 OwnedBitmap copy_of(const raster_bitmap& bitmap);
 
 // These act on the current canvas.
-int closest_color(Rgb color);
 void use_font(int slot);
 void use_text_color(Rgb color); // on a transparent background
 void fill_rect(Rect area, Rgb color);

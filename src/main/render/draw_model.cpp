@@ -1,5 +1,6 @@
 #include "main/render/draw_model.h"
 
+#include "core/bounds.h"
 #include "graphics2d/blit.h"
 #include "graphics2d/canvas.h"
 #include "graphics2d/palette.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr fix PICTURE_DISTANCE = 6.0_fx, PICTURE_RADIUS = 2.5_fx;
 
 const polymodel* find_model(int model_num) {
-    return model_num >= 0 && model_num < MAX_POLYGON_MODELS ? &Polygon_models[model_num] : nullptr;
+    return is_index_of(model_num, Polygon_models) ? &Polygon_models[model_num] : nullptr;
 }
 
 // Each further step of simplification is taken from further away. The steps are counted, as the chain could loop.
@@ -46,7 +47,7 @@ const raster_bitmap* const* page_in_model_textures(const polymodel& model, std::
     const auto page_in_all = [&] {
         for (int i = 0; i < model.texture_count; ++i) {
             const int bitmap = size_t(i) < alternates.size() ? alternates[i] : own_texture(model, i);
-            if (bitmap < 0 || bitmap >= MAX_BITMAP_FILES || !piggy_resident_bitmap(bitmap).data)
+            if (!is_index_of(bitmap, GameBitmaps) || !piggy_resident_bitmap(bitmap).data)
                 return false;
             texture_list[i] = &GameBitmaps[bitmap];
         }

@@ -1,5 +1,6 @@
 #include "main/render/draw_object.h"
 
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/scoped_value.h"
 #include "graphics3d/draw.h"
@@ -29,7 +30,7 @@ constexpr fix LINE_OF_FIRE_RADIUS = 4.0_fx; // in view space
 
 // Null if the number names no bitmap.
 const raster_bitmap* drawable_bitmap(int index) {
-    if (index < 0 || index >= MAX_BITMAP_FILES)
+    if (!is_index_of(index, GameBitmaps))
         return nullptr;
     const raster_bitmap& bitmap = piggy_resident_bitmap(index);
     return bitmap.data ? &bitmap : nullptr;

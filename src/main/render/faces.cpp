@@ -1,5 +1,6 @@
 #include "main/render/faces.h"
 
+#include "core/bounds.h"
 #include "core/error.h"
 #include "graphics3d/draw.h"
 #include "main/cockpit/exit_sequence.h"
@@ -35,12 +36,10 @@ constexpr fix SAME_FACING = FIX_ONE / 256;
 
 fixang flash_ang = 0;
 
-bool is_texture_number(int texture) { return texture >= 0 && texture < NumTextures; }
-
 const raster_bitmap& side_bitmap(side& sd) {
-    if (!is_texture_number(sd.tmap_num))
+    if (!in_range(sd.tmap_num, NumTextures))
         sd.tmap_num = 0;
-    if (sd.tmap_num2 != 0 && is_texture_number(overlay_texture(sd)))
+    if (sd.tmap_num2 != 0 && in_range(overlay_texture(sd), NumTextures))
         return texmerge_get_cached_bitmap(sd.tmap_num, sd.tmap_num2);
     return piggy_resident_bitmap(Textures[sd.tmap_num]);
 }
@@ -71,7 +70,8 @@ void render_face(segment& seg, int sidenum, std::initializer_list<int> corners, 
 bool looks_flat(int segnum, const side& sd, fix facing0, fix facing1) {
     const auto [low, high] = std::minmax(facing0, facing1);
     const bool from_the_front = segnum != Viewer->segnum && low > Tulate_min_dot && high < 2 * low;
-    return (high < low + SAME_FACING || from_the_front) && vm_vec_dotprod(sd.normals[0], sd.normals[1]) >= Min_n0_n1_dot;
+    return (high < low + SAME_FACING || from_the_front) &&
+           vm_vec_dotprod(sd.normals[0], sd.normals[1]) >= Min_n0_n1_dot;
 }
 
 } // namespace
@@ -115,6 +115,7 @@ void render_side(int segnum, int sidenum) {
         if (facing0 >= 0)
             render_face(seg, sidenum, {0, 1, 3}, normal0);
         break;
-    default: Error("Illegal side type in render_side, type = %i, segment # = %i, side # = %i\n", sd.type, segnum, sidenum);
+    default:
+        Error("Illegal side type in render_side, type = %i, segment # = %i, side # = %i\n", sd.type, segnum, sidenum);
     }
 }

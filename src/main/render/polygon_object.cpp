@@ -1,6 +1,7 @@
 // Objects that are polygon models: their light, engine glow, paint and cloaks.
 #include "main/render/draw_object.h"
 
+#include "core/bounds.h"
 #include "core/scoped_value.h"
 #include "graphics2d/draw.h"
 #include "graphics3d/draw.h"
@@ -59,14 +60,14 @@ fix engine_glow(const object& obj) {
 
 std::span<const uint16_t> ship_colors(const object& obj) {
     const int row = obj.polyobj.alt_textures - 1;
-    if (row < 0 || row >= int(multi_player_textures.size()))
+    if (!is_index_of(row, multi_player_textures))
         return {};
     return multi_player_textures[row];
 }
 
 void draw_with_wall_texture(const object& obj, Appearance look) {
     const int texture = obj.polyobj.tmap_override;
-    if (texture < 0 || texture >= MAX_TEXTURES)
+    if (!is_index_of(texture, Textures))
         return;
     std::array<uint16_t, MAX_MODEL_TEXTURES> textures;
     textures.fill(Textures[texture]);
