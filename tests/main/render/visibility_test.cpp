@@ -3,6 +3,7 @@
 #include "graphics3d/view.h"
 #include "main/data/game_tables.h"
 #include "main/data/texmerge.h"
+#include "main/render/faces.h"
 #include "main/render/visibility.h"
 #include "main/world/geometry.h"
 #include "support/process.h"
@@ -94,8 +95,8 @@ TEST_F(Visibility, BadTextureNumbersFallBack) {
         EXPECT_EQ(render(), seen);
     }
     face.type = 7;
-    EXPECT_TRUE(
-        contains(fatal_error_of(render), "Illegal side type in render_side, type = 7, segment # = 0, side # = 5"));
+    EXPECT_TRUE(contains(fatal_error_of([] { render_side(0, SIDE_FRONT); }),
+                         "Illegal side type in render_side, type = 7, segment # = 0, side # = 5"));
 }
 
 // A mine of cubes on a grid, with junctions, loops on two floors and a hall. Each wall has a hue of its own.
