@@ -2,7 +2,9 @@
 // only the addressees show it; a line that begins with "/" or "$" is a command (chat_commands.h).
 #pragma once
 
-#include <array>
+#include <string_view>
+
+class Message;
 
 constexpr int CHAT_LINE_SIZE = 35; // with the terminator
 constexpr int CHAT_MACRO_COUNT = 4;
@@ -20,6 +22,7 @@ void multi_define_macro(int key);      // Shift with F9 to F12
 void multi_message_input_sub(int key); // every key while a line or a macro is typed
 void multi_define_macro_end();
 void multi_send_message_end();
+void multi_abandon_line(); // stops typing and empties the line
 
 void multi_send_macro(int key); // F9 to F12
 void zoph_resend_last();
@@ -28,5 +31,7 @@ void multi_send_message_dialog(); // asks for the line in a menu
 void multi_send_message();     // sends the line, if one waits
 void multi_message_feedback(); // tells the sender whom an addressed line has reached
 
-// Sends a line of the game's own wording to everybody, at once, cut to fit.
+// The game's own lines go past Network_message, so that a line being typed survives them. Both cut the text to fit;
+// the second sends it to everybody, at once.
+Message chat_message(std::string_view text);
 [[gnu::format(printf, 1, 2)]] void multi_announce(const char* format, ...);

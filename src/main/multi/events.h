@@ -53,3 +53,4 @@ void multi_send_create_powerup(int powerup_id, int segnum, int objnum, const vms
 // Powerup counts: what the local ship brings into the level, and the level's own, for a player who joins it late.
 void multi_send_player_powerup_count();
 void multi_send_start_powerup_count();
+void multi_forget_powerup_counts(); // whose counts have been added to this level's

@@ -5,6 +5,8 @@
 #include "core/vecmat.h"
 #include "main/ai/boss.h"
 
+struct object;
+
 // Whether this machine may run the robot's AI now. It may claim the robot for that.
 bool multi_can_move_robot(int objnum, int agitation);
 
@@ -13,6 +15,7 @@ void multi_robot_request_change(int objnum, int player);
 
 void multi_strip_robots(int player); // nobody controls that player's robots any longer
 void multi_delete_controlled_robot(int objnum);
+void multi_give_up_robot(object& robot); // and leaves the others time to claim it
 void multi_free_robot_slots();
 void multi_check_robot_timeout();
 

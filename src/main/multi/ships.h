@@ -17,6 +17,9 @@ extern std::array<std::array<uint16_t, PLAYER_SHIP_TEXTURES>, MAX_PLAYERS - 1> m
 
 int get_team(int player); // 0 or 1; 0 for a number that is no player's
 
+// What follows a colour code in a HUD message, to select the player's colour.
+char hud_color_byte(int player);
+
 // The text between the HUD codes that show it in the player's colour, and the same for the player's name.
 std::string in_player_color(int player, std::string_view text);
 std::string colored_name(int player);
