@@ -6,16 +6,16 @@
 namespace datagen {
 namespace {
 
-constexpr std::array<Cell, 8> SLOT_CORNERS{
+constexpr std::array<GridCell, 8> SLOT_CORNERS{
     {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}}};
-constexpr std::array<Cell, SIDE_COUNT> SIDE_STEPS{{{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
+constexpr std::array<GridCell, SIDE_COUNT> SIDE_STEPS{{{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
 
 constexpr int PHYSICS_LEVELLING = 0x02;
 constexpr double MAX_TAPER = 1.25;  // of opposite edges, before a fitted texture shows a kink
 constexpr double MAX_SKEW = 0.35;   // cosine of the angle between a side's two directions
 constexpr double MAX_STRETCH = 1.5; // of one direction against the other
 
-Cell operator+(Cell a, Cell b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+GridCell operator+(GridCell a, GridCell b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 int add_vertex(Level& level, Vec3 position) {
     level.vertices.push_back(position);
@@ -91,9 +91,9 @@ Object sprite_object(ObjectType type, Render render, int clip, double size) {
 
 } // namespace
 
-Level cubes(const std::vector<Cell>& cells, double size) {
+Level cubes(const std::vector<GridCell>& cells, double size) {
     Level level;
-    add_lattice(level, cells, [size](Cell p) { return Vec3{p.x - 0.5, p.y - 0.5, p.z - 0.5} * size; });
+    add_lattice(level, cells, [size](GridCell p) { return Vec3{p.x - 0.5, p.y - 0.5, p.z - 0.5} * size; });
     add_object(level, 0, player_start());
     return level;
 }
@@ -101,7 +101,7 @@ Level cubes(const std::vector<Cell>& cells, double size) {
 Level corridor(int length, double size) { return hall(1, 1, length, size); }
 
 Level hall(int width, int height, int depth, double size) {
-    std::vector<Cell> cells;
+    std::vector<GridCell> cells;
     for (int z = 0; z < depth; ++z)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -109,16 +109,16 @@ Level hall(int width, int height, int depth, double size) {
     return cubes(cells, size);
 }
 
-void add_lattice(Level& level, std::span<const Cell> cells, const std::function<Vec3(Cell)>& lattice_point) {
-    std::map<Cell, int> segment_at, vertex_at;
+void add_lattice(Level& level, std::span<const GridCell> cells, const std::function<Vec3(GridCell)>& lattice_point) {
+    std::map<GridCell, int> segment_at, vertex_at;
     int number = static_cast<int>(level.segments.size());
-    for (Cell cell : cells)
+    for (GridCell cell : cells)
         segment_at[cell] = number++;
 
-    for (Cell cell : cells) {
+    for (GridCell cell : cells) {
         Segment segment;
         for (int slot = 0; slot < 8; ++slot) {
-            const Cell point = cell + SLOT_CORNERS[slot];
+            const GridCell point = cell + SLOT_CORNERS[slot];
             if (!vertex_at.contains(point))
                 vertex_at[point] = add_vertex(level, lattice_point(point));
             segment.verts[slot] = vertex_at[point];

@@ -14,16 +14,16 @@ namespace datagen {
 
 constexpr double CUBE_SIZE = 20; // also the width of a texture on a wall
 
-struct Cell {
+struct GridCell {
     int x = 0, y = 0, z = 0;
 
-    friend constexpr auto operator<=>(const Cell&, const Cell&) = default;
+    friend constexpr auto operator<=>(const GridCell&, const GridCell&) = default;
 };
 
 // ---- Whole mines. Each has the player's start, object 0, in the middle of segment 0, looking along +z.
 
 // Segment i is the cube around cells[i] * size; cubes that touch face to face are open to each other.
-Level cubes(const std::vector<Cell>& cells, double size = CUBE_SIZE);
+Level cubes(const std::vector<GridCell>& cells, double size = CUBE_SIZE);
 // Cubes in a row along +z, the first around the origin. Segment i has the vertices 4i to 4i + 7.
 Level corridor(int length, double size = CUBE_SIZE);
 // A block of cubes; segment x + width * (y + height * z) is cell {x, y, z}.
@@ -32,7 +32,7 @@ Level hall(int width, int height, int depth, double size = CUBE_SIZE);
 // ---- Segments
 
 // One unturned segment for each cell, in order. Cell {x, y, z} reaches from lattice point {x, y, z} to {x + 1, ...}.
-void add_lattice(Level& level, std::span<const Cell> cells, const std::function<Vec3(Cell)>& lattice_point);
+void add_lattice(Level& level, std::span<const GridCell> cells, const std::function<Vec3(GridCell)>& lattice_point);
 
 // A new segment behind a solid side, entered through its BACK. `front` continues the side's corners in their order.
 int extend(Level& level, SideRef from, const Quad& front);

@@ -20,7 +20,7 @@ constexpr double MIN_LOOP_SPAN = 50, MAX_LOOP_SPAN = 250;
 constexpr int LOOP_TRIALS = 25;
 constexpr int EXIT_STRAIGHT_SEGMENTS = 3;
 constexpr int LAST_ROOM_SEGMENTS = 30;  // with its tunnel and the exit, about
-constexpr double ROOMS_SHARE = 0.8;     // of the segments; loops and nooks take the rest
+constexpr double ROOMS_SHARE = 0.87;    // of the segments; loops and nooks take the rest
 
 enum class Facing { sideways, up, down };
 

@@ -14,7 +14,7 @@ constexpr double PILLAR = 12; // the thickness of a pillar or bridge
 
 struct Shape {
     Sizes widths, heights, depths; // of the cells along x, y and z
-    std::function<bool(Cell)> is_rock = [](Cell) { return false; };
+    std::function<bool(GridCell)> is_rock = [](GridCell) { return false; };
     double round_plan = 0; // 1 makes the floor plan a circle
     double vault = 0;      // 1 makes the upper half of the cross-section a half circle
     double keel = 0;       // likewise the lower half
@@ -57,7 +57,7 @@ Shape pillar_hall(double grandeur, Dice& dice) {
     return {.widths = colonnade(1 + wide),
             .heights = tall ? Sizes{23, 23} : Sizes{27},
             .depths = colonnade(2 + dice.chance(grandeur * 0.5)),
-            .is_rock = [](Cell c) { return c.x % 2 == 1 && c.z % 2 == 1; },
+            .is_rock = [](GridCell c) { return c.x % 2 == 1 && c.z % 2 == 1; },
             .vault = tall ? 0.6 : 0.2};
 }
 
@@ -65,7 +65,7 @@ Shape rotunda(double grandeur, Dice& dice) {
     return {.widths = {32, 26, 32},
             .heights = repeated(1 + dice.chance(grandeur) + dice.chance(grandeur * 0.5), 24),
             .depths = {32, 26, 32},
-            .is_rock = [](Cell c) { return c.x == 1 && c.z == 1; },
+            .is_rock = [](GridCell c) { return c.x == 1 && c.z == 1; },
             .round_plan = 0.85,
             .taper = 0.06};
 }
@@ -77,7 +77,7 @@ Shape crossing(double grandeur, Dice& dice) {
     return {.widths = plan,
             .heights = repeated(2 * middle_floor + 1, 24),
             .depths = plan,
-            .is_rock = [=](Cell c) { return (c.x != arm) + (c.y != middle_floor) + (c.z != arm) > 1; }};
+            .is_rock = [=](GridCell c) { return (c.x != arm) + (c.y != middle_floor) + (c.z != arm) > 1; }};
 }
 
 Shape gallery(double grandeur, Dice& dice) {
@@ -104,12 +104,12 @@ Shape cavern(double grandeur, Dice& dice) {
     const int width = 3 + dice.chance(grandeur * 0.7), depth = 3 + dice.chance(grandeur) + dice.chance(grandeur * 0.5);
     const int height = 2 + dice.chance(grandeur * 0.4);
     // A ledge in one corner and, in a large cave, a column of rock.
-    const Cell ledge{dice.between(0, 1) * (width - 1), 0, dice.between(0, 1) * (depth - 1)};
+    const GridCell ledge{dice.between(0, 1) * (width - 1), 0, dice.between(0, 1) * (depth - 1)};
     const bool column = width > 3 && depth > 3;
     return {.widths = repeated(width, 29),
             .heights = repeated(height, 26),
             .depths = repeated(depth, 29),
-            .is_rock = [=](Cell c) { return c == ledge || (column && c.x == 2 && c.z == 2); },
+            .is_rock = [=](GridCell c) { return c == ledge || (column && c.x == 2 && c.z == 2); },
             .round_plan = 0.65,
             .vault = 0.45,
             .keel = 0.3,
@@ -131,7 +131,7 @@ Shape lava_pit(double grandeur, Dice& dice) {
     return {.widths = repeated(3, 27),
             .heights = {22, PILLAR, 26},
             .depths = {28, 18, 28},
-            .is_rock = [](Cell c) { return c.y == 1 && c.z == 1; },
+            .is_rock = [](GridCell c) { return c.y == 1 && c.z == 1; },
             .round_plan = 0.3,
             .vault = 0.3,
             .dome = 8};
@@ -145,7 +145,7 @@ Shape reactor_hall(double grandeur, Dice& dice) {
     }
     if (dice.chance(grandeur * 0.7)) {
         shape.widths = shape.depths = {BAY, PILLAR, 32, PILLAR, BAY};
-        shape.is_rock = [](Cell c) { return c.x % 2 == 1 && c.z % 2 == 1; };
+        shape.is_rock = [](GridCell c) { return c.x % 2 == 1 && c.z % 2 == 1; };
         shape.round_plan = 0.15;
         shape.taper = 0;
     }
@@ -157,7 +157,7 @@ Shape arena() {
     return {.widths = plan,
             .heights = {30, 34},
             .depths = plan,
-            .is_rock = [](Cell c) { return c.x % 2 == 1 && c.z % 2 == 1 && c.x == c.z; }, // two columns for cover
+            .is_rock = [](GridCell c) { return c.x % 2 == 1 && c.z % 2 == 1 && c.x == c.z; }, // two columns for cover
             .round_plan = 0.5,
             .dome = 14};
 }
@@ -193,7 +193,7 @@ void round_off(double& a, double& b, double amount) {
     b *= std::sqrt(1 - amount * old_a * old_a / 2);
 }
 
-Vec3 lattice_point(const Shape& shape, Cell at) {
+Vec3 lattice_point(const Shape& shape, GridCell at) {
     double x = unit_coordinate(shape.widths, at.x), y = unit_coordinate(shape.heights, at.y),
            z = unit_coordinate(shape.depths, at.z);
     const double height = y;
@@ -212,14 +212,14 @@ Vec3 lattice_point(const Shape& shape, Cell at) {
 
 void add_room(Level& level, RoomKind kind, double grandeur, Dice& dice) {
     const Shape shape = shape_of(kind, grandeur, dice);
-    std::vector<Cell> cells;
+    std::vector<GridCell> cells;
     for (int y = 0; y < std::ssize(shape.heights); ++y)
         for (int z = 0; z < std::ssize(shape.depths); ++z)
             for (int x = 0; x < std::ssize(shape.widths); ++x)
                 if (!shape.is_rock({x, y, z}))
                     cells.push_back({x, y, z});
 
-    add_lattice(level, cells, [&](Cell at) {
+    add_lattice(level, cells, [&](GridCell at) {
         return lattice_point(shape, at) + Vec3{dice.spread(1), dice.spread(1), dice.spread(1)} * shape.roughness;
     });
 }
