@@ -163,11 +163,11 @@ enum Robot {
 };
 
 // The ordinary robots, from harmless to deadly.
-constexpr std::array ROBOTS_BY_THREAT{ROBOT_SURVEYOR,   ROBOT_WELDER,  ROBOT_PICKER,   ROBOT_SENTRY,  ROBOT_PORTER,
-                                      ROBOT_GNAT,       ROBOT_SMELTER, ROBOT_BORER,    ROBOT_SAPPER,  ROBOT_HAULER,
-                                      ROBOT_GYRO,       ROBOT_RIVETER, ROBOT_LANCER,   ROBOT_SHEARER, ROBOT_HORNET,
-                                      ROBOT_WRAITH,     ROBOT_BASTION, ROBOT_ARCLIGHT, ROBOT_STALKER, ROBOT_CRUSHER,
-                                      ROBOT_DEMOLISHER, ROBOT_MARSHAL};
+inline constexpr std::array ROBOTS_BY_THREAT{
+    ROBOT_SURVEYOR, ROBOT_WELDER,  ROBOT_PICKER,     ROBOT_SENTRY, ROBOT_PORTER,  ROBOT_GNAT,
+    ROBOT_SMELTER,  ROBOT_BORER,   ROBOT_SAPPER,     ROBOT_HAULER, ROBOT_GYRO,    ROBOT_RIVETER,
+    ROBOT_LANCER,   ROBOT_SHEARER, ROBOT_HORNET,     ROBOT_WRAITH, ROBOT_BASTION, ROBOT_ARCLIGHT,
+    ROBOT_STALKER,  ROBOT_CRUSHER, ROBOT_DEMOLISHER, ROBOT_MARSHAL};
 
 // Robot n has model n. The simpler models for far robots follow the last one here.
 enum Model {
