@@ -89,6 +89,14 @@ ModelList& ModelList::call(int submodel, Vec3 origin, ModelList list) {
     return *this;
 }
 
+ModelList& ModelList::append(const ModelList& list) {
+    for (const Link& link : list.links_)
+        links_.push_back({code_.size() + link.instruction, code_.size() + link.field, link.submodel});
+    sub_lists_.insert(sub_lists_.end(), list.sub_lists_.begin(), list.sub_lists_.end());
+    code_.append(list.code_);
+    return *this;
+}
+
 // Leaves room for the list's offset, which is known only when all is laid out.
 void ModelList::link(size_t instruction, ModelList list, int submodel) {
     links_.push_back({instruction, code_.size(), submodel});

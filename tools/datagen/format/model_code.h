@@ -39,6 +39,8 @@ public:
     ModelList& sort(Vec3 point, Vec3 normal, ModelList front, ModelList back);
     // Draws a sub-model, moved to `origin` and turned by its joint.
     ModelList& call(int submodel, Vec3 origin, ModelList list);
+    // Continues with all that another list holds.
+    ModelList& append(const ModelList& list);
 
     ModelCode assemble() const;
 

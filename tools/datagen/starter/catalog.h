@@ -169,7 +169,7 @@ inline constexpr std::array ROBOTS_BY_THREAT{
     ROBOT_LANCER,   ROBOT_SHEARER, ROBOT_HORNET,     ROBOT_WRAITH, ROBOT_BASTION, ROBOT_ARCLIGHT,
     ROBOT_STALKER,  ROBOT_CRUSHER, ROBOT_DEMOLISHER, ROBOT_MARSHAL};
 
-// Robot n has model n. The simpler models for far robots follow the last one here.
+// Robot n has model n.
 enum Model {
     MODEL_SHIP = NUM_ROBOTS,
     MODEL_REACTOR,

@@ -1,5 +1,7 @@
 #include "datagen/starter/palette.h"
 
+#include "datagen/format/picture.h"
+
 #include <cmath>
 
 namespace datagen::starter {
@@ -137,7 +139,13 @@ int add_texture(GameData& data, const std::string& name, const Image& image, int
 }
 
 int add_sprite(GameData& data, const std::string& name, const Image& image, int frame) {
-    return add_texture(data, name, image, frame);
+    const std::optional<Bytes> encoded = write_rle(image);
+    if (!encoded)
+        return add_texture(data, name, image, frame);
+    PigBitmap bitmap = describe(name, image, frame);
+    bitmap.flags |= PigBitmap::RLE;
+    bitmap.data = *encoded;
+    return data.add_bitmap(std::move(bitmap));
 }
 
 } // namespace datagen::starter
