@@ -9,7 +9,6 @@ namespace datagen {
 namespace {
 
 constexpr double ON_PLANE = 0.015;
-constexpr size_t MAX_POINTS = 200; // more could not morph
 
 using Faces = std::vector<Face>;
 
@@ -91,6 +90,8 @@ public:
         return ModelList().points(own_points, first).append(list);
     }
 
+    size_t point_count() const { return points_.size(); }
+
 private:
     ModelList sorted(const Faces& faces) {
         const Face* divider = best_divider(faces);
@@ -131,8 +132,6 @@ private:
         for (size_t i = first_point_; i < points_.size(); ++i)
             if (distance(points_[i], point) < 1e-3)
                 return static_cast<int>(i);
-        if (points_.size() == MAX_POINTS)
-            fail("a model has too many points");
         points_.push_back(point);
         return static_cast<int>(points_.size()) - 1;
     }
@@ -151,7 +150,8 @@ private:
         std::vector<TexturePoint> coordinates;
         for (const Vec3& corner : face.corners) {
             const Vec3 p = corner / texture_span_ + Vec3{2.5, 2.5, 2.5};
-            coordinates.push_back(z > x && z > y ? TexturePoint{p.x, p.y} : TexturePoint{y > x + 1e-3 ? p.x : p.y, p.z});
+            coordinates.push_back(z > x && z > y ? TexturePoint{p.x, p.y}
+                                                 : TexturePoint{y > x + 1e-3 ? p.x : p.y, p.z});
         }
         return coordinates;
     }
@@ -171,7 +171,7 @@ SubmodelInfo describe(const Mesh& mesh) {
 
 } // namespace
 
-ModelInfo compile_model(const Mesh& body, const std::vector<Limb>& limbs, Materials& materials) {
+ModelInfo compile_model(const Mesh& body, const std::vector<Limb>& limbs, Materials& materials, size_t max_points) {
     ModelInfo model{.submodels = {describe(body)}};
     Mesh whole = body;
     for (const Limb& limb : limbs) {
@@ -184,7 +184,10 @@ ModelInfo compile_model(const Mesh& body, const std::vector<Limb>& limbs, Materi
     bound(whole, model.min, model.max);
     model.radius = whole.radius();
 
-    const ModelCode code = Compiler(materials, model.radius).submodel(body, limbs).assemble();
+    Compiler compiler(materials, model.radius);
+    const ModelCode code = compiler.submodel(body, limbs).assemble();
+    if (compiler.point_count() > max_points)
+        fail("a model has " + std::to_string(compiler.point_count()) + " points, which is too many");
     model.code = code.bytes;
     for (size_t i = 0; i < model.submodels.size(); ++i)
         model.submodels[i].code_offset = code.submodel_offsets[i];

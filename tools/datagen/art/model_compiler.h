@@ -20,6 +20,6 @@ struct Materials {
 };
 
 // Limb n becomes sub-model n + 1. The model's `textures` are left to the caller.
-ModelInfo compile_model(const Mesh& body, const std::vector<Limb>& limbs, Materials& materials);
+ModelInfo compile_model(const Mesh& body, const std::vector<Limb>& limbs, Materials& materials, size_t max_points);
 
 } // namespace datagen

@@ -9,6 +9,8 @@ namespace datagen::starter {
 
 namespace {
 
+constexpr size_t MAX_POINTS = 1000, MAX_MORPHING_POINTS = 200;
+
 // Of players 2 to 8; the first has the ship's own.
 constexpr uint32_t PLAYER_COLORS[] = {0xD81008, 0x10B810, 0xF058F8, 0xF88008, 0xC08830, 0x70A860, 0xE8E810};
 
@@ -43,7 +45,9 @@ public:
             limbs = {{shape.arm, shape.shoulder, {1, 0, 0}},
                      {shape.arm.mirrored(), {-shape.shoulder.x, shape.shoulder.y, shape.shoulder.z}, {-1, 0, 0}}};
         Materials materials{std::move(first_textures), nearest_color};
-        ModelInfo& model = data_.models[number] = compile_model(shape.body, limbs, materials);
+        const bool may_morph = number < NUM_ROBOTS && number != ROBOT_FOREMAN && number != ROBOT_OVERSEER;
+        ModelInfo& model = data_.models[number] =
+            compile_model(shape.body, limbs, materials, may_morph ? MAX_MORPHING_POINTS : MAX_POINTS);
         for (const Surface& surface : materials.textured)
             model.textures.push_back(shared_slot(surface));
     }

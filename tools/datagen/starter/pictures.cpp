@@ -14,6 +14,7 @@ namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 200; // the game stretches pictures to the screen
 constexpr Color DEEP_BLUE = rgb(0x2850C8), DUSK = rgb(0x7858B8), AMBER = rgb(0xF89818);
+constexpr Color BEZEL = rgb(0x7C90B0) * 0.5;
 
 void add_pcx(Archive& archive, std::string_view name, const Painting& painting) {
     archive.add(name, write_pcx(to_image(painting, Dither::ordered), game_palette()));
@@ -51,7 +52,8 @@ void paint_name(Painting& picture, double top, double unit) {
     for (int y = 0; y < face.height(); ++y)
         for (int x = 0; x < face.width(); ++x)
             if (face.at(x, y).alpha > 0)
-                picture.at(x, y) = gradient({WHITE, rgb(0xFCD860), AMBER, rgb(0xB03010)}, ((y - top) / unit + 0.6) / 7.2);
+                picture.at(x, y) =
+                    gradient({WHITE, rgb(0xFCD860), AMBER, rgb(0xB03010)}, ((y - top) / unit + 0.6) / 7.2);
 }
 
 Painting ship_picture(int size, double yaw, double pitch) {
@@ -107,7 +109,7 @@ Painting squadron_logo() {
 
 // Boxes show its top left part, so only those two edges have a rim.
 Painting menu_box() {
-    Painting picture = paint_metal(rgb(0x202838), 90, WIDTH, HEIGHT);
+    Painting picture = paint_metal(BEZEL * 0.55, 90, WIDTH, HEIGHT);
     for (int edge = 0; edge < 4; ++edge)
         picture.outline({edge, edge, 2 * WIDTH, 2 * HEIGHT}, rgb(0x7C90B0) * (edge == 3 ? 0.1 : 1 - 0.2 * edge));
     return picture;
@@ -115,7 +117,7 @@ Painting menu_box() {
 
 // A dark screen in a steel bezel.
 Painting console(int width, int height, Rect screen, Color tint) {
-    Painting picture = paint_metal(rgb(0x404858), 91, width, height);
+    Painting picture = paint_metal(BEZEL, 91, width, height);
     picture.bevel(picture.bounds());
     picture.bevel(screen.inset(-2), -0.3);
     picture.bevel(screen.inset(-1), -0.3);
@@ -153,17 +155,18 @@ void add_briefing_backdrops(Archive& archive) {
         const char* name;
         World world;
         Point center;
-    } views[] = {{"moon01.pcx", WORLD_MOON, {70, 205}},      {"venus01.pcx", WORLD_VENUS, {90, 210}},
-                 {"merc01.pcx", WORLD_MERCURY, {60, 200}},   {"mars01.pcx", WORLD_MARS, {90, 20}},
-                 {"jup01.pcx", WORLD_JUPITER, {80, 215}},    {"saturn01.pcx", WORLD_SATURN, {110, 205}},
-                 {"uranus01.pcx", WORLD_URANUS, {60, 40}},   {"neptun01.pcx", WORLD_NEPTUNE, {80, 205}},
+    } views[] = {{"moon01.pcx", WORLD_MOON, {70, 205}},    {"venus01.pcx", WORLD_VENUS, {90, 210}},
+                 {"merc01.pcx", WORLD_MERCURY, {60, 200}}, {"mars01.pcx", WORLD_MARS, {90, 20}},
+                 {"jup01.pcx", WORLD_JUPITER, {80, 215}},  {"saturn01.pcx", WORLD_SATURN, {110, 205}},
+                 {"uranus01.pcx", WORLD_URANUS, {60, 40}}, {"neptun01.pcx", WORLD_NEPTUNE, {80, 205}},
                  {"pluto01.pcx", WORLD_PLUTO, {70, 210}}};
     for (const auto& [name, world, center] : views)
         add_pcx(archive, name, orbit_view(planet_of(world), center, 72, 10 + world));
 
     Painting asteroids = orbit_view(planet_of(WORLD_MERCURY), {80, 44}, 30, 20);
     for (int rock = 0; rock < 9; ++rock)
-        paint_planet(asteroids, {130 + 20.0 * rock, 12 + 60 * random_at(rock)}, 2 + 7 * random_at(rock, 1), planet_of(WORLD_MOON), 0.6);
+        paint_planet(asteroids, {130 + 20.0 * rock, 12 + 60 * random_at(rock)}, 2 + 7 * random_at(rock, 1),
+                     planet_of(WORLD_MOON), 0.6);
     add_pcx(archive, "aster01.pcx", asteroids);
 
     Painting departure = orbit_view(HOME_PLANET, {245, 55}, 66, 21);
@@ -201,7 +204,8 @@ void add_outsides(Archive& archive) {
         const auto world = static_cast<World>(number);
         add_iff(archive, "ground" + std::to_string(number), to_image(paint_rock(ground_of(world), 100 + number)));
 
-        const Planet overhead = world == WORLD_MOON ? HOME_PLANET : planet_of(world < WORLD_JUPITER ? WORLD_MOON : world);
+        const Planet overhead =
+            world == WORLD_MOON ? HOME_PLANET : planet_of(world < WORLD_JUPITER ? WORLD_MOON : world);
         Painting sky(TEXTURE_SIZE, TEXTURE_SIZE);
         paint_planet(sky, {32, 32}, overhead.ringed ? 15 : 30, overhead);
         add_iff(archive, "planet" + std::to_string(number), to_image(sky));
@@ -221,7 +225,7 @@ void add_pictures(Archive& archive) {
     add_pcx(archive, "stars.pcx", paint_space(WIDTH, HEIGHT, DEEP_BLUE * 0.6, 4));
     archive.add("scores.pcx", write_pcx(to_image(menu_box()), game_palette()));
     archive.add("map.pcx", write_pcx(to_image(automap_frame()), game_palette()));
-    archive.add("statback.pcx", write_pcx(to_image(paint_panels(rgb(0x404858), 0)), game_palette()));
+    archive.add("statback.pcx", write_pcx(to_image(paint_panels(BEZEL, 0)), game_palette()));
     add_briefing_backdrops(archive);
     add_outsides(archive);
 }
