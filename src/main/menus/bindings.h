@@ -13,7 +13,7 @@ struct kc_item {
     int16_t id;
     int16_t x, y;                  // of the label, in 320x200 units
     int16_t label_w, value_w;      // the value box starts at x + label_w
-    int16_t up, down, left, right; // neighbours; -1 until first needed
+    int16_t up, down, left, right; // the items that the arrow keys lead to
     int16_t label;                 // a text-table entry, or one of the weapon keys' labels past its end
     BindingType type;
     uint8_t value;

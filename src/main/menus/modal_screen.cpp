@@ -8,6 +8,7 @@
 #include "main/render/game_fonts.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
+#include "platform/timer.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -86,4 +87,14 @@ ModalInput::~ModalInput() {
 
 bool game_runs_behind_menus() {
     return is_multiplayer() && Function_mode == FUNCTION_MODE_GAME && Endlevel_sequence == 0;
+}
+
+Pacer::Pacer() : due_(timer_get_fixed_seconds()) {}
+
+void Pacer::wait(fix interval) {
+    due_ += interval;
+    if (const fix now = timer_get_fixed_seconds(); now - due_ > 0)
+        due_ = now; // lost time is not made up for
+    while (timer_get_fixed_seconds() - due_ < 0)
+        kv_delay(1);
 }

@@ -2,6 +2,7 @@
 // interrupting a game.
 #pragma once
 
+#include "core/fix.h"
 #include "graphics2d/canvas.h"
 #include "graphics2d/rgb.h"
 
@@ -79,3 +80,13 @@ private:
 
 // A multiplayer game cannot wait for one player: its clock runs on, and the screen must call multi_menu_poll.
 bool game_runs_behind_menus();
+
+// Spaces steps evenly in time, however long each one takes to draw.
+class Pacer {
+public:
+    Pacer();
+    void wait(fix interval);
+
+private:
+    fix due_;
+};

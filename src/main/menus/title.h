@@ -1,4 +1,4 @@
-// The full-screen pictures of the start-up.
+// The full-screen pictures of the start-up, and the key reader that they share with the briefings.
 #pragma once
 
 enum TitleMode {
@@ -10,3 +10,6 @@ enum TitleMode {
 
 // True when the picture stays on the screen.
 bool show_title_screen(const char* picture, TitleMode mode);
+
+// The next key. The keys for saving between levels and for a screenshot do their work and count as none.
+int local_key_inkey();

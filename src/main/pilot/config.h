@@ -26,7 +26,7 @@ extern char config_last_player[9];
 extern char config_last_mission[22];
 
 // Stored with the pilot.
-extern uint8_t Config_control_type; // a InputDevice
+extern uint8_t Config_control_type; // an InputDevice
 extern uint8_t Config_mouse_sensitivity, Config_joystick_sensitivity;
 
 inline bool controls_use_joystick() {
