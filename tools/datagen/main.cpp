@@ -3,6 +3,7 @@
 #include "datagen/starter/audio.h"
 #include "datagen/starter/cockpit.h"
 #include "datagen/starter/combat.h"
+#include "datagen/starter/fonts.h"
 #include "datagen/starter/models.h"
 #include "datagen/starter/pictures.h"
 #include "datagen/starter/sprites.h"
@@ -28,6 +29,9 @@ Bytes bitmaps_sounds_and_tables() {
 Bytes main_archive() {
     Archive archive;
     archive.add("korvane.tex", write_text_table(read_asset("texts.txt")));
+    for (const char* script : {"briefing.tex", "endreg.tex", "credits.tex"})
+        archive.add(script, read_asset(script));
+    add_fonts(archive);
     add_pictures(archive);
     add_songs(archive);
     return archive.bytes();
