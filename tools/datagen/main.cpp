@@ -4,6 +4,7 @@
 #include "datagen/starter/cockpit.h"
 #include "datagen/starter/combat.h"
 #include "datagen/starter/fonts.h"
+#include "datagen/starter/levels.h"
 #include "datagen/starter/models.h"
 #include "datagen/starter/pictures.h"
 #include "datagen/starter/sprites.h"
@@ -34,6 +35,7 @@ Bytes main_archive() {
     add_fonts(archive);
     add_pictures(archive);
     add_songs(archive);
+    add_levels(archive);
     return archive.bytes();
 }
 
