@@ -28,6 +28,7 @@
 #include <vector>
 
 int Endlevel_sequence = ENDLEVEL_OFF;
+int cockpit_mode_save;
 
 namespace {
 
@@ -41,7 +42,6 @@ constexpr fix TURNING_TIME = 3_fx;
 
 std::vector<int> tunnel; // its segments, from behind the exit to the outside
 int transition_segnum;   // where the camera takes over
-int cockpit_mode_save;
 Flythrough ship_flight;
 Flythrough camera_flight;
 fix phase_timer;

@@ -11,6 +11,7 @@ enum EndlevelPhase : int {
     ENDLEVEL_TURNING,      // and turns towards the station
 };
 extern int Endlevel_sequence;
+extern int cockpit_mode_save; // what Cockpit_mode was when the sequence began
 
 // Once, at start-up.
 void init_endlevel();

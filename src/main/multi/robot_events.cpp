@@ -184,7 +184,7 @@ void multi_do_create_robot(int sender, MessageReader& in) {
     const vms_vector center = compute_segment_center(Segments[maker.segment_num]);
     show_materialisation(maker.segment_num, center);
     maker.capacity -= EnergyToCreateOneRobot;
-    maker.flag = MAKER_WAITING;
+    maker.enabled = 0;
     maker.timer = 0;
 
     object* robot = create_morph_robot(maker.segment_num, center, robot_type);
