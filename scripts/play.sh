@@ -28,4 +28,4 @@ Your pilots, saved games and settings are in $home
            = / -  volume       Esc     leaves the game
 
 KEYS
-exec "$root/build/release/korvane" -window "$@"
+exec "$root/build/release/korvane" -window -hiresfont "$@"

@@ -16,7 +16,7 @@ constexpr uint32_t PLAYER_COLORS[] = {0xD81008, 0x10B810, 0xF058F8, 0xF88008, 0x
 
 Painting paint_skin(Surface surface) {
     const Color color = rgb(surface.color);
-    Painting skin = paint_metal(color * 1.08, 80);
+    Painting skin = paint_metal(color * 1.15, 80);
     switch (surface.finish) {
     case Finish::plated:
         for (const Rect plate : {Rect{0, 0, 32, 24}, {32, 0, 32, 40}, {0, 24, 32, 40}, {32, 40, 32, 24}}) {

@@ -42,20 +42,22 @@ Animation explosion(Color color, int size, int seed) {
     };
 }
 
-// Streaks that fly out from a flash, or with `inward` gather into one.
-Animation sparks(Color color, int size, int count, bool inward = false) {
+enum class Streaks { from_flash, into_flash, alone };
+
+Animation sparks(Color color, int size, int count, Streaks streaks = Streaks::from_flash) {
     return [=](double time) {
-        const double age = inward ? 1 - time : time, middle = size / 2.0;
+        const double age = streaks == Streaks::into_flash ? 1 - time : time, middle = size / 2.0;
         Painting picture(size, size);
         for (int i = 0; i < count; ++i) {
             const double angle = (i + random_at(i, 1)) / count * TURN, speed = middle * (0.5 + 0.5 * random_at(i, 2));
             const auto at = [&](double t) {
                 return Point{middle + std::cos(angle) * speed * t, middle + std::sin(angle) * speed * t};
             };
-            picture.line(at(age * 0.85), at(0.35 + age * 0.6), heated(color, 1 - 0.6 * age - 0.2 * random_at(i, 3)), 1.3);
+            picture.line(at(age * 0.85), at(0.35 + age * 0.6), heated(color, 1 - 0.6 * age - 0.2 * random_at(i, 3)),
+                         1.3);
         }
         const int flash = 2 * static_cast<int>(middle * 0.6 * (1 - 1.4 * age));
-        if (flash > 0)
+        if (flash > 0 && streaks != Streaks::alone)
             picture.paste(paint_glow(color, flash, time), (size - flash) / 2, (size - flash) / 2);
         return picture;
     };
@@ -71,7 +73,8 @@ Animation orb(Color color, std::vector<Point> emblem) {
         Painting picture(POWERUP_SIZE, POWERUP_SIZE, [&](double u, double v) {
             const Polar p(u, v);
             const double shimmer = 0.5 + 0.5 * std::sin((3 * p.angle + 1.5 * p.radius - time) * TURN);
-            return p.radius > 0.85 ? CLEAR : heated(color, 0.12 + std::pow(p.radius / 0.85, 3) * (0.35 + 0.5 * shimmer));
+            return p.radius > 0.85 ? CLEAR
+                                   : heated(color, 0.12 + std::pow(p.radius / 0.85, 3) * (0.35 + 0.5 * shimmer));
         });
         std::vector<Point> corners;
         const double size = POWERUP_SIZE * (0.25 + 0.02 * std::sin(time * TURN));
@@ -90,10 +93,13 @@ Animation powerup_animation(Powerup powerup) {
     switch (powerup) {
     case POWERUP_ENERGY:
         return orb(rgb(0xF8B010), {{0.4, -1.1}, {0.15, -0.2}, {0.7, -0.2}, {-0.4, 1.1}, {-0.15, 0.2}, {-0.7, 0.2}});
-    case POWERUP_SHIELDS: return orb(BLUE, {{0, -0.95}, {0.8, -0.65}, {0.7, 0.35}, {0, 1}, {-0.7, 0.35}, {-0.8, -0.65}});
-    case POWERUP_CLOAK: return orb(VIOLET, {{0.4, -0.9}, {-0.5, -0.7}, {-0.85, 0}, {-0.5, 0.7}, {0.4, 0.9}, {-0.1, 0.4}, {-0.1, -0.4}});
+    case POWERUP_SHIELDS:
+        return orb(BLUE, {{0, -0.95}, {0.8, -0.65}, {0.7, 0.35}, {0, 1}, {-0.7, 0.35}, {-0.8, -0.65}});
+    case POWERUP_CLOAK:
+        return orb(VIOLET, {{0.4, -0.9}, {-0.5, -0.7}, {-0.85, 0}, {-0.5, 0.7}, {0.4, 0.9}, {-0.1, 0.4}, {-0.1, -0.4}});
     case POWERUP_INVULNERABILITY:
-        return orb(GREEN, {{0, -1.1}, {0.3, -0.3}, {1.1, 0}, {0.3, 0.3}, {0, 1.1}, {-0.3, 0.3}, {-1.1, 0}, {-0.3, -0.3}});
+        return orb(GREEN,
+                   {{0, -1.1}, {0.3, -0.3}, {1.1, 0}, {0.3, 0.3}, {0, 1.1}, {-0.3, 0.3}, {-1.1, 0}, {-0.3, -0.3}});
     default: {
         const Mesh mesh = powerup_mesh(powerup);
         return mesh.faces.empty() ? Animation() : spinning(mesh, POWERUP_SIZE, 1.3);
@@ -124,7 +130,8 @@ Sound pickup_sound(Powerup powerup) {
 void add_clip(GameData& data, int number, int frames, ClipInfo info, const Animation& animation) {
     const auto add = info.rod ? add_texture : add_sprite;
     for (int frame = 0; frame < frames; ++frame)
-        info.frames.push_back(add(data, "clip" + std::to_string(number), to_image(animation(1.0 * frame / frames)), frame));
+        info.frames.push_back(
+            add(data, "clip" + std::to_string(number), to_image(animation(1.0 * frame / frames)), frame));
     data.clips[number] = info;
 }
 
@@ -136,12 +143,15 @@ void add_explosions(GameData& data) {
     add_clip(data, CLIP_BLUE_BURST, 7, {.duration = 0.35, .light = 1}, explosion(BLUE, 32, 5));
     add_clip(data, CLIP_GREEN_BURST, 7, {.duration = 0.35, .light = 1}, explosion(GREEN, 32, 6));
     add_clip(data, CLIP_VIOLET_BURST, 8, {.duration = 0.45, .light = 2}, explosion(VIOLET, 40, 7));
-    add_clip(data, CLIP_SHIP_HIT, 6, {.duration = 0.3, .light = 1}, sparks(BLUE, 40, 14));
+    add_clip(data, CLIP_SHIP_HIT, 6, {.duration = 0.3, .light = 1}, sparks(BLUE, 64, 14, Streaks::alone));
     add_clip(data, CLIP_SPARKS, 6, {.duration = 0.3, .light = 1}, sparks(FIRE, 32, 11));
     add_clip(data, CLIP_MUZZLE_FLASH, 3, {.duration = 0.1, .light = 1}, sparks(FIRE, 24, 7));
-    add_clip(data, CLIP_MATERIALISE, 14, {.duration = 1.4, .sound = SND_MATERIALISE, .light = 2}, sparks(VIOLET, 64, 26, true));
-    add_clip(data, CLIP_SHIP_APPEARS, 10, {.duration = 0.7, .sound = SND_SHIP_APPEARS, .light = 2}, sparks(BLUE, 64, 26));
-    add_clip(data, CLIP_POWERUP_FADES, 8, {.duration = 0.5, .sound = SND_POWERUP_FADES, .light = 1}, sparks(GREEN, 40, 12));
+    add_clip(data, CLIP_MATERIALISE, 14, {.duration = 1.4, .sound = SND_MATERIALISE, .light = 2},
+             sparks(VIOLET, 64, 26, Streaks::into_flash));
+    add_clip(data, CLIP_SHIP_APPEARS, 10, {.duration = 0.7, .sound = SND_SHIP_APPEARS, .light = 2},
+             sparks(BLUE, 128, 40, Streaks::alone));
+    add_clip(data, CLIP_POWERUP_FADES, 8, {.duration = 0.5, .sound = SND_POWERUP_FADES, .light = 1},
+             sparks(GREEN, 40, 12));
 }
 
 void add_weapon_bodies(GameData& data) {
@@ -161,11 +171,11 @@ void add_powerups(GameData& data) {
         if (animation)
             add_clip(data, powerup_clip(powerup), POWERUP_FRAMES, {.duration = 1.4}, animation);
         // The numbers that mean nothing look like energy, should a level ever hold one.
-        data.powerups.push_back({powerup_clip(animation ? powerup : POWERUP_ENERGY), pickup_sound(powerup), POWERUP_RADIUS, 0.6});
+        data.powerups.push_back(
+            {powerup_clip(animation ? powerup : POWERUP_ENERGY), pickup_sound(powerup), POWERUP_RADIUS, 0.6});
     }
-    add_clip(data, CLIP_HOSTAGE, 8, {.duration = 0.8, .rod = true}, [](double time) {
-        return photograph(hostage_mesh(time).yawed(0.5), TEXTURE_SIZE, TEXTURE_SIZE, 1);
-    });
+    add_clip(data, CLIP_HOSTAGE, 8, {.duration = 0.8, .rod = true},
+             [](double time) { return photograph(hostage_mesh(time).yawed(0.5), TEXTURE_SIZE, TEXTURE_SIZE, 1); });
 }
 
 // A briefing plays frames 0 to 14 back and forth, or loops frames 0 to 10.
