@@ -48,6 +48,8 @@ void fill_textures() {
 void fill_object_types() {
     N_polygon_models = 1;
     Polygon_models[0].submodel_count = 1;
+    Polygon_models[0].data = {0, 0}; // draws nothing
+    Polygon_models[0].data_size = 2;
     Polygon_models[0].radius = 2_fx;
     Dying_modelnums.fill(NO_MODEL);
     Dead_modelnums.fill(NO_MODEL);

@@ -54,8 +54,8 @@ struct Tick {
 void shake_ship() {
     const fix strength = STEADY_SHAKE + std::max(SHAKE_GROWS_FOR - Fuelcen_seconds_left, 0) * SHAKE_GROWTH;
     vms_vector& rotvel = ConsoleObject->physics.rotvel;
-    rotvel.x += fixmul(kv_rand() - 16384, strength);
-    rotvel.z += fixmul(kv_rand() - 16384, strength);
+    rotvel.x += fixmul(kv_rand_signed(), strength);
+    rotvel.z += fixmul(kv_rand_signed(), strength);
 }
 
 void announce(Tick tick) {

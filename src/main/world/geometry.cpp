@@ -73,7 +73,7 @@ vms_matrix extract_orient_from_segment(const segment& seg) {
 vms_vector pick_random_point_in_seg(int segnum) {
     const segment& seg = Segments[segnum];
     const vms_vector center = compute_segment_center(seg);
-    const int slot = (kv_rand() * VERTICES_PER_SEGMENT) >> 15;
+    const int slot = kv_rand_below(VERTICES_PER_SEGMENT);
     return center + (Vertices[seg.verts[slot]] - center) * kv_rand();
 }
 

@@ -9,7 +9,6 @@
 #include "main/ai/ai_state.h"
 #include "main/ai/robot_info.h"
 #include "main/data/level.h"
-#include "main/data/polymodel.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
@@ -128,7 +127,7 @@ void wait_for_next_robot(station& st) {
 
 int draw_robot_type(uint32_t robot_flags) {
     const int choices = std::popcount(robot_flags);
-    for (int skip = choices == 1 ? 0 : (kv_rand() * choices) >> 15; skip > 0; --skip)
+    for (int skip = choices == 1 ? 0 : kv_rand_below(choices); skip > 0; --skip)
         robot_flags &= robot_flags - 1;
     return std::countr_zero(robot_flags);
 }
@@ -200,20 +199,11 @@ object* create_morph_robot(int segnum, const vms_vector& pos, int robot_type) {
     ++local_player().level_robots;
     ++local_player().total_robots;
 
-    const robot_info& type = Robot_info[robot_type];
-    const int objnum = obj_create(OBJECT_TYPE_ROBOT, robot_type, segnum, pos, &vmd_identity_matrix,
-                                  Polygon_models[type.model_num].radius, CONTROL_TYPE_AI, MOVEMENT_TYPE_PHYSICS,
-                                  RENDER_TYPE_POLYGON_MODEL);
+    const int objnum = create_robot(robot_type, segnum, pos);
     if (objnum == -1)
         return nullptr;
 
     object& robot = Objects[objnum];
-    robot.polyobj.model_num = type.model_num;
-    robot.physics.mass = type.mass;
-    robot.physics.drag = type.drag;
-    robot.physics.flags |= PHYSICS_FLAG_LEVELLING;
-    robot.shields = type.strength;
-
     const int behavior = spawned_robot_behavior(robot_type);
     init_ai_object(objnum, behavior, -1);
     create_n_segment_path(robot, FIRST_PATH_LENGTH);

@@ -98,8 +98,8 @@ void scrape_player_on_wall(object& ship, const WallContact& at) {
 
     const vms_vector away = vm_vec_normalized(at.hit_side().normals[0] + make_random_vector() * LAVA_PUSH_SPREAD);
     bump_one_object(ship, away, LAVA_PUSH);
-    ship.physics.rotvel.x = (kv_rand() - 16384) / 2;
-    ship.physics.rotvel.z = (kv_rand() - 16384) / 2;
+    ship.physics.rotvel.x = kv_rand_signed() / 2;
+    ship.physics.rotvel.z = kv_rand_signed() / 2;
 }
 
 bool is_volatile(const side& sd) {

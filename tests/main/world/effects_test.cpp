@@ -93,6 +93,13 @@ TEST_F(WallEffects, AMonitorBlowsUpOnlyWhereItsTurnedPictureIs) {
     }
 }
 
+TEST_F(WallEffects, APixelTurnedOutOfAnOblongPictureIsOpaque) {
+    add_monitor(0, 1);
+    GameBitmaps[Textures[100]].h = 1;
+    EXPECT_FALSE(shoot(0, 0, 0));
+    EXPECT_TRUE(shoot(0, 1, 0));
+}
+
 TEST_F(WallEffects, OneMonitorAtATimePlaysItsDeath) {
     Effects[0].destroyed_eclip = 1;
     const uint16_t& first = add_monitor(0, 2);

@@ -124,6 +124,16 @@ TEST_F(Physics, StraysAreBroughtBackIntoTheMine) {
     EXPECT_EQ(ship.segnum, 1);
 }
 
+TEST_F(Physics, AShipThatSeepsThroughAClosedDoorIsPutBack) {
+    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    ship.physics.drag = 0;
+    ship.pos.z = 10_fx + 250;
+    ship.physics.velocity.z = 128; // too slow for the cast to place the hit
+    do_physics_sim(ship);
+    EXPECT_EQ(ship.pos, at(0, 0, 8));
+    EXPECT_EQ(ship.segnum, 0);
+}
+
 TEST_F(Physics, AWedgedShipCreepsTowardsTheCentre) {
     move_to(ship, at(8, 0, 0));
     ship.physics.thrust = at(8, 0, 0);

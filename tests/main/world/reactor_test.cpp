@@ -3,7 +3,7 @@
 #include "main/ai/robot_info.h"
 #include "main/ai/visibility.h"
 #include "main/cockpit/hud_message.h"
-#include "main/data/polymodel.h"
+#include "main/data/mission.h"
 #include "main/data/text.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
@@ -17,6 +17,7 @@
 #include "main/world/trigger.h"
 #include "net/protocol/records.h"
 #include "support/corridor.h"
+#include "support/test_screen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(Reactor, GrowsTougherWithTheLevelAndGivesWayToABoss) {
 
 TEST_F(Reactor, FiresOnceItHasSeenTheShipAndHasAGunThatBears) {
     Believed_player_pos = ship.pos;
-    wall& door = add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    wall& door = add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
     EXPECT_EQ(count_volleys(32), 0);
 
     door.type = WALL_TYPE_OPEN;
@@ -157,6 +158,13 @@ TEST_F(Reactor, TheCountdownIsCalledOutAndEndsInWhite) {
     EXPECT_EQ(sirens, 76 - 7);
     EXPECT_EQ(PaletteBlueAdd, 64);
     EXPECT_NE(ship.physics.rotvel, vmd_zero_vector);
+
+    // Frame 866 takes the last life, in a mission that keeps no high scores.
+    open_test_screen();
+    local_player().lives = 1;
+    Current_mission_num = BUILT_IN_MISSION + 1;
+    EXPECT_THROW(fuelcen_update_all(), LeaveGame);
+    EXPECT_EQ(PaletteBlueAdd, 0);
 }
 
 } // namespace

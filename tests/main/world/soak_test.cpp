@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int CROWD = 300;
-constexpr int FRAMES = 10000;
-constexpr int FRAMES_REPEATED = 500;
 
 class Soak {
 public:
@@ -93,23 +91,23 @@ std::vector<object_image> live_images() {
     return images;
 }
 
-TEST(WorldSoak, TheTablesStaySound) {
+// Returns how the objects end up.
+std::vector<object_image> run_soak(int frames) {
     Soak soak;
-    for (int frame = 0; frame < FRAMES; ++frame) {
+    for (int frame = 0; frame < frames && !testing::Test::HasFailure(); ++frame) {
+        SCOPED_TRACE(frame);
         soak.run_frame();
-        ASSERT_NO_FATAL_FAILURE(check_tables()) << "frame " << frame;
+        check_tables();
     }
+    return live_images();
 }
 
-TEST(WorldSoak, ASecondRunEndsAlike) {
-    const auto run = [] {
-        Soak soak;
-        for (int frame = 0; frame < FRAMES_REPEATED; ++frame)
-            soak.run_frame();
-        return live_images();
-    };
-    const auto first = run();
-    EXPECT_TRUE(first == run());
+void soak_twice(int frames) {
+    const auto first = run_soak(frames);
+    EXPECT_TRUE(first == run_soak(frames));
 }
+
+TEST(WorldSoak, TheTablesStaySoundAndASecondRunEndsAlike) { soak_twice(200); }
+TEST(LongWorldSoak, TheTablesStaySoundAndASecondRunEndsAlike) { soak_twice(10000); }
 
 } // namespace
