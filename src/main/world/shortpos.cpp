@@ -35,6 +35,11 @@ template <class Matrix, class Visit> void for_each_element(Matrix& m, Visit visi
     }
 }
 
+void unpack_place(object& obj, const shorterpos& packed) {
+    for_each_element(obj.orient, [&](fix& element, int i) { element = packed.orientation[i] << ORIENTATION_SHIFT; });
+    obj.pos = base_of(packed.segnum) + unpack(packed.offset, POSITION_SHIFT);
+}
+
 } // namespace
 
 shorterpos create_shorterpos(const object& obj) {
@@ -50,8 +55,7 @@ shortpos create_shortpos(const object& obj) {
 bool extract_shorterpos(object& obj, const shorterpos& packed) {
     if (!is_valid_segment(packed.segnum))
         return false;
-    for_each_element(obj.orient, [&](fix& element, int i) { element = packed.orientation[i] << ORIENTATION_SHIFT; });
-    obj.pos = base_of(packed.segnum) + unpack(packed.offset, POSITION_SHIFT);
+    unpack_place(obj, packed);
     obj_relink(object_number(obj), packed.segnum);
     return true;
 }
@@ -61,4 +65,9 @@ bool extract_shortpos(object& obj, const shortpos& packed) {
         return false;
     obj.physics.velocity = unpack(packed.velocity, VELOCITY_SHIFT);
     return true;
+}
+
+void unpack_shortpos(object& obj, const shortpos& packed) {
+    unpack_place(obj, packed.place);
+    obj.physics.velocity = unpack(packed.velocity, VELOCITY_SHIFT);
 }

@@ -30,3 +30,6 @@ shortpos create_shortpos(const object& obj);
 // gives false.
 bool extract_shorterpos(object& obj, const shorterpos& packed);
 bool extract_shortpos(object& obj, const shortpos& packed);
+
+// Sets only the orientation, position and velocity. Where the mine has no such segment, the offset is from the origin.
+void unpack_shortpos(object& obj, const shortpos& packed);

@@ -1,0 +1,234 @@
+#include "main/demo/demo_reader.h"
+
+#include "core/bounds.h"
+#include "core/format.h"
+#include "main/data/mission.h"
+#include "main/data/piggy.h"
+#include "main/data/text.h"
+#include "main/demo/demo_events.h"
+#include "main/demo/demo_playback.h"
+#include "main/demo/demo_scene.h"
+#include "main/game/game_clock.h"
+#include "main/game/palette_tint.h"
+#include "main/game/sequence.h"
+#include "main/menus/menu.h"
+#include "main/multi/multi_game.h"
+#include "net/protocol/records.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+void show_lines(std::initializer_list<const char*> lines) {
+    std::vector<menu_item> items;
+    for (const char* line : lines)
+        items.push_back(menu_text(line));
+    newmenu_do(nullptr, nullptr, items);
+}
+
+TextLine cannot_play(TextId reason) { return format_line("%s %s", txt(TXT_CANT_PLAY_DEMO), txt(reason)); }
+
+void report_bad_read() { show_lines({txt(TXT_DEMO_READ_ERROR), txt(TXT_DEMO_DAMAGED)}); }
+
+[[noreturn]] void stop_at_damage() {
+    report_bad_read();
+    newdemo_stop_playback();
+}
+
+void require_level(int level) {
+    if (mission_has_level(level))
+        return;
+    show_lines({txt(TXT_CANT_PLAY_DEMO), txt(TXT_DEMO_BAD_LEVEL), txt(TXT_DEMO_DAMAGED)});
+    newdemo_stop_playback();
+}
+
+void load_demo_level(int level) {
+    const TimeStopped stopped;
+    load_level_replacements(level);
+    LoadLevel(level);
+    piggy_load_level_data();
+    forget_destroyed_reactor();
+    reset_palette_add();
+}
+
+bool is_sound(const DemoStatus& status) {
+    return status.player_count <= MAX_PLAYERS && in_range(status.primary, MAX_PRIMARY_WEAPONS) &&
+           in_range(status.secondary, MAX_SECONDARY_WEAPONS) &&
+           status.players[status.local].laser_level <= MAX_LASER_LEVEL;
+}
+
+bool accept_signature(DemoFile& file, bool quiet_if_old) {
+    uint8_t code = 0, version = 0, game_type = 0;
+    const bool complete = file.read([&](ByteReader& in) { in(code, version, game_type); });
+    if (!complete || code != DEMO_EV_START_DEMO) {
+        show_lines({cannot_play(TXT_NOT_A_DEMO).c_str()});
+    } else if (version < DEMO_VERSION) {
+        if (!quiet_if_old)
+            show_lines({cannot_play(TXT_DEMO_TOO_OLD).c_str()});
+    } else if (game_type != DEMO_GAME_TYPE) {
+        show_lines(
+            {cannot_play(TXT_DEMO_OTHER_GAME_1).c_str(), txt(TXT_DEMO_OTHER_GAME_2), txt(TXT_DEMO_OTHER_GAME_3)});
+    } else {
+        return true;
+    }
+    return false;
+}
+
+void set_up_game(DemoHeader& header) {
+    DemoStatus& status = header.status;
+    GameTime = header.game_time;
+    Newdemo_game_mode = status.game_mode;
+    Player_num = status.local;
+    if (status.game_mode & GAME_MODE_TEAM) {
+        Netgame.team_vector = header.team_vector;
+        for (size_t team = 0; team < std::size(header.team_names); ++team)
+            copy_text(Netgame.team_name[team], header.team_names[team]);
+    }
+    if (status.multiplayer())
+        multi_new_game();
+    status.me().object_num = 0;
+    show_demo_status(status, 0);
+}
+
+} // namespace
+
+template <class Decode> void DemoReader::read(Decode decode) {
+    if (!file_.read(decode))
+        stop_at_damage();
+}
+
+int DemoReader::percent_done() const {
+    return file_.size() > 0 ? static_cast<int>(int64_t{file_.position()} * 100 / file_.size()) : 0;
+}
+
+bool DemoReader::read_header(bool quiet_if_old) {
+    file_.seek(0);
+    first_frame_ = 0;
+    at_end_ = false;
+    recorded_total_ = 0;
+    if (!accept_signature(file_, quiet_if_old))
+        return false;
+
+    // Nothing of the game changes until the whole header has been accepted.
+    DemoHeader header;
+    header.status.players = Players;
+    if (!file_.read([&](ByteReader& in) { in(header); }) || !is_sound(header.status)) {
+        report_bad_read();
+        return false;
+    }
+    if (!load_mission_by_name(header.mission)) {
+        show_lines({format_checked(txt(TXT_DEMO_NO_MISSION), {header.mission}).c_str()});
+        return false;
+    }
+    set_up_game(header);
+    return true;
+}
+
+bool DemoReader::read_frame() {
+    begin_demo_scene();
+    local_player().homing_distance = NO_HOMING_WEAPON;
+    for (;;) {
+        DemoEvent code;
+        read([&code](ByteReader& in) { in(code); });
+        switch (code) {
+        case DEMO_EV_EOF:
+            file_.seek(file_.position() - 1);
+            if (!std::exchange(at_end_, true))
+                ++NewdemoFrameCount;
+            return false;
+        case DEMO_EV_START_FRAME: read_frame_record(); return true;
+        case DEMO_EV_NEW_LEVEL: change_level(); break;
+        default: read([code](ByteReader& in) { play_demo_event(code, in); });
+        }
+    }
+}
+
+void DemoReader::read_frame_record() {
+    int16_t back_length;
+    int32_t next_number;
+    read([&](ByteReader& in) { in(back_length, next_number, frame_time_); });
+    if (!level_loaded_)
+        stop_at_damage();
+    NewdemoFrameCount = next_number - 1;
+    if (Newdemo_vcr_state == VCR_PLAY)
+        recorded_total_ += frame_time_;
+    if (first_frame_ == 0)
+        first_frame_ = file_.position();
+}
+
+void DemoReader::change_level() {
+    int8_t new_level, old_level;
+    read([&](ByteReader& in) { in(new_level, old_level); });
+    if (Newdemo_vcr_state == VCR_PAUSED)
+        return;
+    const bool backward = Newdemo_vcr_state == VCR_REWIND || Newdemo_vcr_state == VCR_FRAME_BACK;
+    const int level = backward ? old_level : new_level;
+    require_level(level);
+    // Before the first frame the event only names the level, and the header's cloak holds.
+    if (!backward && first_frame_ != 0)
+        uncloak_all_players();
+    load_demo_level(level);
+    level_loaded_ = true;
+}
+
+// Moves to the events of the frame before, if there is one. The first frame's record holds no usable length.
+bool DemoReader::step_back() {
+    const int frame_end = file_.position() + (at_end_ ? FRAME_RECORD_SIZE : 0);
+    if (frame_end <= first_frame_)
+        return false;
+    int16_t length;
+    file_.seek(frame_end - FRAME_RECORD_SIZE + 1);
+    read([&length](ByteReader& in) { in(length); });
+    if (length < FRAME_RECORD_SIZE || frame_end - length < first_frame_)
+        stop_at_damage();
+    file_.seek(frame_end - length);
+    at_end_ = false;
+    return true;
+}
+
+void DemoReader::read_frame_backwards() {
+    if (!step_back())
+        return;
+    const int frame = file_.position();
+    const int number = NewdemoFrameCount;
+    if (!read_frame())
+        NewdemoFrameCount = number; // the last frame has no record after it to take its number from
+    file_.seek(frame);
+    at_end_ = false;
+}
+
+void DemoReader::return_to_previous_frame() {
+    step_back();
+    if (step_back())
+        read_frame();
+}
+
+void DemoReader::read_last_frame() {
+    int16_t block_length;
+    int8_t level;
+    const int footer = file_.size() - DEMO_FOOTER_SIZE;
+    file_.seek(footer);
+    read([&](ByteReader& in) { in(block_length, level); });
+    require_level(level);
+
+    const int end_record = footer - block_length - 1;
+    DemoEvent code;
+    DemoEnd end{.status = current_demo_status(Newdemo_game_mode)};
+    file_.seek(end_record);
+    read([&](ByteReader& in) { in(code, end); });
+    if (code != DEMO_EV_EOF || file_.position() != footer || !is_sound(end.status))
+        stop_at_damage();
+    if (level != Current_level_num)
+        load_demo_level(level);
+
+    file_.seek(end_record);
+    at_end_ = true;
+    if (!step_back())
+        stop_at_damage();
+    file_.seek(file_.position() - FRAME_RECORD_SIZE + 1);
+    read_frame_record();
+    read_frame();
+    // Last, because the totals already hold whatever that frame's events add.
+    show_demo_status(end.status, end.cloaked_players);
+}

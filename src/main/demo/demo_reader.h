@@ -1,0 +1,43 @@
+// Moving through a demo a frame at a time. Between calls the file stands at the events of a frame, just after that
+// frame's record. Damage found in the frames is reported to the user and ends the playback with a LeaveGame.
+#pragma once
+
+#include "core/fix.h"
+#include "main/demo/demo_file.h"
+#include "main/demo/demo_format.h"
+
+class DemoReader {
+public:
+    bool open(const std::string& path) { return file_.open(path); }
+    int percent_done() const;
+
+    // Goes to the start of the file and sets the game up as the header says. False, after a message, when the demo
+    // is refused; `quiet_if_old` spares the one about an old version.
+    bool read_header(bool quiet_if_old);
+
+    // Plays the next frame in the current Newdemo_vcr_state. False when that was the last one.
+    bool read_frame();
+    // Plays the frame before the position, and stays in front of it.
+    void read_frame_backwards();
+    // Plays the last frame, and takes the final scores from the end record.
+    void read_last_frame();
+    // Reads the frame that read_frame gave before the last one once more, undoing a look ahead.
+    void return_to_previous_frame();
+
+    bool at_end() const { return at_end_; }
+    fix frame_time() const { return frame_time_; }         // of the frame that comes next
+    fix recorded_total() const { return recorded_total_; } // of the frames that were played at normal speed
+
+private:
+    template <class Decode> void read(Decode decode);
+    void read_frame_record();
+    void change_level();
+    bool step_back();
+
+    DemoFile file_;
+    int first_frame_ = 0; // where its events begin; 0 until it has been reached
+    bool level_loaded_ = false;
+    bool at_end_ = false; // the file then stands at the end record
+    fix frame_time_ = 0;
+    fix recorded_total_ = 0;
+};

@@ -1,0 +1,10 @@
+// The checks for an object that comes from a saved game or a demo.
+#pragma once
+
+struct object;
+
+// Whether the numbers by which it is drawn and lit lie within the game's tables.
+bool can_be_drawn(const object& obj);
+
+// The same, and whether it lies in the loaded mine and its control and its links can be followed.
+bool can_be_played(const object& obj);
