@@ -26,7 +26,6 @@ int Num_wall_anims;
 namespace {
 
 // The strength at which a blastable wall shows its first frame.
-constexpr fix WALL_FULL_STRENGTH = 100 * FIX_ONE;
 
 // A locked door that would shut the players of a multiplayer game in with the first boss.
 constexpr int BOSS_DOOR_LEVEL = 7;

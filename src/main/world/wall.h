@@ -16,6 +16,7 @@ constexpr int MAX_WALLS = 175;
 constexpr int MAX_ACTIVE_DOORS = 50;
 constexpr int MAX_WALL_ANIMS = 30;
 constexpr int MAX_WALL_CLIP_FRAMES = 20;
+constexpr fix WALL_FULL_STRENGTH = 100 * FIX_ONE; // of a blastable wall
 
 enum WallType : uint8_t {
     WALL_TYPE_NORMAL = 0,

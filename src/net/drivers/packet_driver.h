@@ -37,9 +37,6 @@ const NodeAddress& ipx_get_my_local_address();
 // The address to which packets for that node are handed.
 NodeAddress ipx_get_local_target(const NetworkNumber& network, const NodeAddress& node);
 
-// The local target of a node on a numbered network, else the node itself.
-NodeAddress ipx_get_send_address(const NetworkNumber& network, const NodeAddress& node);
-
 void ipx_send_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress& node,
                           const NodeAddress& immediate_address);
 void ipx_send_internetwork_packet_data(std::span<const uint8_t> data, const NetworkNumber& network,

@@ -8,6 +8,7 @@
 extern int Network_status;
 extern sequence_packet My_Seq; // this machine's callsign and address
 extern PerNetPlayer<fix> LastPacketTime;
+constexpr fix SILENCE_LIMIT = 10_fx; // after which a player counts as gone
 extern int MaxNumNetPlayers;
 extern bool Network_new_game; // the first level of the game is still to start
 extern bool Network_rejoined; // this player came into a game in progress
@@ -30,9 +31,6 @@ void network_move_to_socket(int offset);
 void network_listen();
 void network_flush();
 
-// Acts on one packet, the one last read from the driver.
-void network_process_packet(std::span<const uint8_t> packet);
-
 // Sends the frame packet when it is due (or `force`); with `listen`, also times out silent players and receives.
 void network_do_frame(bool force, bool listen);
 
@@ -41,6 +39,8 @@ void network_send_data(std::span<const uint8_t> messages, bool urgent);
 
 // Sends one player a frame packet of its own, now: the local ship's position, and these in-game messages.
 void network_send_frame_to(int player_num, std::span<const uint8_t> messages);
+
+void network_read_pdata_packet(std::span<const uint8_t> packet);
 
 // Drops the messages that wait for the next frame packet, when a level starts or ends.
 void network_reset_frame();

@@ -7,6 +7,9 @@
 
 struct menu_item;
 
+// The reactor is destroyed or the exit sequence runs: too late for anybody to join.
+bool level_is_ending();
+
 // Shows the waiting screen. True when somebody took the secret exit; throws LeaveGame when the player leaves instead.
 bool network_endlevel();
 

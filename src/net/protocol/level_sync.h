@@ -11,4 +11,8 @@ void network_level_sync();
 // On the master: a player is ready for the level.
 void network_process_request(const sequence_packet& request);
 
+// On the master: brings `Netgame` up to date as a sync, and sends it to one player.
+void network_prepare_sync();
+void network_send_sync_to(int player_num);
+
 void network_read_sync_packet(std::span<const uint8_t> packet);

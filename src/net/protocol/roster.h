@@ -5,6 +5,19 @@
 
 #include <optional>
 
+struct object;
+
+// Whether the slot holds a connected player other than the local one.
+bool is_connected_peer(int player_num);
+
+// The player's ship or its ghost; null when the level has none for that slot.
+object* ship_of_player(int player_num);
+
+int count_connected_players(const netgame_info& game);
+
+// Sets the slot's callsign and addresses, in `Players` and in `Netgame`.
+void network_fill_slot(int player_num, const netplayer_info& who);
+
 // The lowest-numbered player that `Netgame` shows as connected.
 std::optional<int> network_whois_master();
 
@@ -20,7 +33,6 @@ void network_process_dump(const sequence_packet& dump);
 
 void network_new_player(const sequence_packet& notice);
 void network_disconnect_player(int player_num);
-void network_timeout_player(int player_num);
 
 // A player thought gone has been heard from.
 void network_reconnect_player(int player_num);

@@ -1,0 +1,131 @@
+#include "net/drivers/udp_driver.h"
+
+#include "core/args.h"
+#include "core/byte_stream.h"
+#include "core/random.h"
+#include "main/game/player.h"
+#include "net/drivers/driver.h"
+#include "net/drivers/udp_peers.h"
+#include "net/protocol/admission.h"
+#include "platform/timer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<uint8_t, 2> GAME_DATA_PREFIX{0x9E, 0x71};
+constexpr size_t MAX_PACKET_SIZE = 8192;
+
+uint16_t myport = 0;
+ip_addr last_sender{};
+
+// The end of the first own address, then four random bytes.
+NodeAddress make_own_node() {
+    const uint32_t random = ip_random32();
+    NodeAddress node{0, 0, uint8_t(random >> 24), uint8_t(random >> 16), uint8_t(random >> 8), uint8_t(random)};
+    const std::span<const ip_addr> addresses = ip_my_addrs.entries();
+    for (int i : {0, 1})
+        node[i] = addresses.empty() ? uint8_t(kv_rand() % 255) : addresses.front().host[2 + i];
+    return node;
+}
+
+void ipx_ip_GetMyAddress() {
+    kv_srand(timer_get_fixed_seconds());
+    ip_my_addrs = {};
+    if (!FindArg("-ip_nogetmyaddr"))
+        arch_ip_get_my_addr(myport);
+    if (const char* given = arg_value("-ip_myaddr"))
+        if (const std::optional<ip_addr> address = arch_ip_queryhost(given, myport))
+            ip_my_addrs.add(*address);
+    ipx_MyAddress.node = make_own_node();
+}
+
+template <class Visit> void for_each_other_player(Visit visit) {
+    for (int i = 0; i < MAX_NET_PLAYERS; ++i)
+        if (i != Player_num && Netgame.players[i].connected != CONNECT_GONE)
+            visit(Netgame.players[i].node);
+}
+
+bool ipx_ip_OpenSocket(int socket) {
+    myport = static_cast<uint16_t>(socket - DEFAULT_SOCKET + UDP_BASE_PORT + arg_number("-ip_baseport").value_or(0));
+    if (!arch_ip_open_socket(myport))
+        return false;
+    ipx_ip_GetMyAddress();
+    return true;
+}
+
+void ipx_ip_CloseSocket() {
+    arch_ip_close_socket();
+    peer_list.clear();
+}
+
+// A true broadcast stays on the local network, so the game's players each get a copy too.
+int send_to_everybody(std::span<const uint8_t> datagram) {
+    const int result = ip_sendtoca({{255, 255, 255, 255}, myport}, datagram);
+    for_each_other_player([&](const NodeAddress& node) { ip_sendtoid(node, datagram); });
+    return result;
+}
+
+int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t> data) {
+    std::array<uint8_t, GAME_DATA_PREFIX.size() + MAX_PACKET_SIZE> buffer;
+    ByteWriter datagram(buffer);
+    datagram(GAME_DATA_PREFIX, data);
+    if (!datagram.ok())
+        return -1;
+    return destination.node == broadcast_addr ? send_to_everybody(datagram.bytes())
+                                              : ip_sendtoid(destination.node, datagram.bytes());
+}
+
+int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
+    const int length = arch_ip_recvfrom(buffer, last_sender);
+    if (length < std::ssize(GAME_DATA_PREFIX))
+        return -1;
+    const std::span<uint8_t> datagram = buffer.first(length);
+    if (std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX)) {
+        source = {ipx_MyAddress.network, ip_my_addrs.contains(last_sender) ? ipx_MyAddress.node : null_addr};
+        std::shift_left(datagram.begin(), datagram.end(), GAME_DATA_PREFIX.size());
+        return length - int(GAME_DATA_PREFIX.size());
+    }
+    if (std::optional<ip_handshake> handshake = decode_handshake(datagram))
+        peer_list.receive_handshake(std::move(*handshake), last_sender);
+    return 0;
+}
+
+bool ipx_ip_general_PacketReady() {
+    peer_list.handshake_frame();
+    return arch_ip_PacketReady();
+}
+
+// The first request starts the introductions; a later one finds them done.
+bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
+    ip_peer* joiner = peer_list.find_byid(node);
+    if (Network_send_objects || !joiner || !joiner->good_address)
+        return false;
+    bool ready = true;
+    for_each_other_player([&](const NodeAddress& other_node) {
+        ip_peer* other = peer_list.find_byid(other_node);
+        if (!other || other == joiner)
+            return;
+        ready &= joiner->relay_about(*other).state == HANDSHAKE_DONE;
+        ready &= other->relay_about(*joiner).state == HANDSHAKE_DONE;
+    });
+    return ready;
+}
+
+// Any of the peer's addresses counts: a relay can clear the good one at any time.
+bool ipx_ip_LastPacketCameFrom(const NodeAddress& node) {
+    const ip_peer* peer = peer_list.find_byid(node);
+    return peer && peer->addrs.contains(last_sender);
+}
+
+} // namespace
+
+const ipx_driver ipx_ip{
+    .OpenSocket = ipx_ip_OpenSocket,
+    .CloseSocket = ipx_ip_CloseSocket,
+    .SendPacket = ipx_ip_SendPacket,
+    .ReceivePacket = ipx_ip_ReceivePacket,
+    .PacketReady = ipx_ip_general_PacketReady,
+    .CheckReadyToJoin = ipx_ip_CheckReadyToJoin,
+    .LastPacketCameFrom = ipx_ip_LastPacketCameFrom,
+};

@@ -1,0 +1,232 @@
+#include "net/protocol/admission.h"
+
+#include "core/strings.h"
+#include "main/game/sequence.h"
+#include "main/multi/events.h"
+#include "main/weapons/morph.h"
+#include "main/world/object_image.h"
+#include "main/world/wall.h"
+#include "net/drivers/packet_driver.h"
+#include "net/protocol/engine.h"
+#include "net/protocol/level_end.h"
+#include "net/protocol/level_sync.h"
+#include "net/protocol/monitors.h"
+#include "net/protocol/object_transfer.h"
+#include "net/protocol/roster.h"
+#include "platform/timer.h"
+
+bool Network_send_objects = false;
+int Network_send_objnum = RESTART_OBJECT_TRANSFER;
+
+namespace {
+
+// Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
+enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
+
+sequence_packet Network_player_rejoining{};
+AdmissionSlot admitted{};
+TransferPass Network_send_object_mode = PASS_FIXED_NUMBERS;
+int16_t objects_sent = 0;
+uint8_t packets_sent = 0;
+
+void refuse(const sequence_packet& request, DumpReason reason) {
+    network_dump_player(request.player.network, request.player.node, reason);
+}
+
+std::optional<int> find_former_slot(const netplayer_info& joiner) {
+    const NodeAddress address = ipx_get_local_target(joiner.network, joiner.node);
+    for (int i = 0; i < N_players; ++i)
+        if (Players[i].net_address == address && stricmp(Players[i].name, joiner.callsign) == 0)
+            return i;
+    return {};
+}
+
+// A new slot, or else that of the player who has been gone longest.
+std::optional<int> find_free_slot() {
+    if (N_players < MaxNumNetPlayers)
+        return N_players;
+    std::optional<int> oldest;
+    for (int i = 0; i < N_players; ++i)
+        if (Players[i].connected == CONNECT_GONE && (!oldest || LastPacketTime[i] < LastPacketTime[*oldest]))
+            oldest = i;
+    return oldest;
+}
+
+void end_transfer() {
+    Network_send_objects = false;
+    Network_send_objnum = RESTART_OBJECT_TRANSFER;
+}
+
+TransferPass pass_of(int objnum) {
+    const int owner = object_owner[objnum];
+    return owner == NO_OWNER || owner == admitted.player_num ? PASS_FIXED_NUMBERS : PASS_OTHER_PLAYERS;
+}
+
+// The next object of this pass from `objnum` on, or one past the last object.
+int next_to_send(int objnum) {
+    while (objnum <= Highest_object_index &&
+           !(is_transferred_type(Objects[objnum].type) && pass_of(objnum) == Network_send_object_mode))
+        ++objnum;
+    return objnum;
+}
+
+// The joiner has no record of a morph under way, and would delete the robot; it gets the robot whole.
+object_image image_for_joiner(object& obj) {
+    object sent = obj;
+    if (const morph_data* morph = obj.control_type == CONTROL_TYPE_MORPH ? find_morph_data(obj) : nullptr) {
+        sent.control_type = morph->saved_control_type;
+        sent.movement_type = morph->saved_movement_type;
+        sent.physics = morph->saved_physics;
+    }
+    if (sent.render_type == RENDER_TYPE_MORPH)
+        sent.render_type = RENDER_TYPE_POLYGON_MODEL;
+    return pack_object(sent);
+}
+
+// A packet has room for one object, with an opening or closing entry.
+void send_transfer_packet(std::optional<TransferEntry> marker, std::optional<int> objnum) {
+    const Packet packet = build_packet([&](ByteWriter& out) {
+        out(NETPKT_OBJECTS, static_cast<uint8_t>(marker.has_value() + objnum.has_value()), ++packets_sent);
+        if (marker)
+            out(*marker);
+        if (objnum) {
+            const RemoteObject remote = objnum_local_to_remote(*objnum);
+            out(TransferEntry{static_cast<int16_t>(*objnum), remote.owner, remote.number},
+                image_for_joiner(Objects[*objnum]));
+            ++objects_sent;
+        }
+    });
+    send_packet(packet, Network_player_rejoining.player);
+}
+
+// Returns whether the pass is complete.
+bool send_next_object() {
+    std::optional<TransferEntry> opening;
+    if (Network_send_objnum == RESTART_OBJECT_TRANSFER) {
+        opening = {TRANSFER_OPENS, static_cast<int8_t>(admitted.player_num), 0};
+        Network_send_object_mode = PASS_FIXED_NUMBERS;
+        Network_send_objnum = 0;
+        objects_sent = 0;
+        packets_sent = 0;
+    }
+    const int objnum = next_to_send(Network_send_objnum);
+    if (objnum <= Highest_object_index)
+        send_transfer_packet(opening, objnum);
+    else if (opening)
+        send_transfer_packet(opening, {});
+    Network_send_objnum = next_to_send(objnum + 1);
+    return Network_send_objnum > Highest_object_index;
+}
+
+void network_send_door_updates() {
+    for (int wall_num = 0; wall_num < Num_walls; ++wall_num) {
+        const wall& w = Walls[wall_num];
+        const bool blastable = w.type == WALL_TYPE_BLASTABLE;
+        const bool open_door =
+            w.type == WALL_TYPE_DOOR && (w.state == DOOR_STATE_OPENING || w.state == DOOR_STATE_WAITING);
+        if (open_door || (blastable && w.flags & WALL_FLAG_BLASTED))
+            multi_send_door_open(w.segment_num, w.side_num);
+        else if (blastable && w.hit_points != WALL_FULL_STRENGTH)
+            multi_send_hostage_door_status(wall_num);
+    }
+}
+
+void introduce_newcomer() {
+    sequence_packet notice{NETPKT_NEW_PLAYER, Network_player_rejoining.player};
+    notice.set_argument(admitted.player_num);
+    network_new_player(notice);
+    for (int peer = 0; peer < N_players; ++peer)
+        if (peer != admitted.player_num && is_connected_peer(peer))
+            send_packet_to_player(encode_sequence_packet(notice), peer);
+}
+
+void network_send_rejoin_sync() {
+    if (admitted.is_new) {
+        introduce_newcomer();
+    } else {
+        Players[admitted.player_num].connected = CONNECT_PLAYING;
+        LastPacketTime[admitted.player_num] = timer_get_fixed_seconds();
+        network_get_player_settings(admitted.player_num);
+    }
+    network_prepare_sync();
+    Netgame.level_time = local_player().level_time;
+    Netgame.monitor_vector = network_create_monitor_vector();
+    network_send_sync_to(admitted.player_num);
+
+    network_send_door_updates();
+    if (is_extended(Netgame))
+        multi_send_start_powerup_count();
+}
+
+} // namespace
+
+std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
+    const auto refused = [&](DumpReason reason) {
+        refuse(request, reason);
+        return std::nullopt;
+    };
+    if (level_is_ending())
+        return refused(DUMP_LEVEL_ENDING);
+    if (Network_send_objects)
+        return {};
+    if (request.argument() != static_cast<uint8_t>(Current_level_num))
+        return refused(DUMP_OTHER_LEVEL);
+
+    if (const std::optional<int> former = find_former_slot(request.player)) {
+        if (Players[*former].connected != CONNECT_GONE)
+            return {};
+        return AdmissionSlot{*former, false};
+    }
+    if (Netgame.game_flags & NETGAME_FLAG_CLOSED)
+        return refused(DUMP_CLOSED);
+    if (const std::optional<int> free = find_free_slot())
+        return AdmissionSlot{*free, true};
+    return refused(DUMP_FULL);
+}
+
+void network_admit_player(const sequence_packet& request, AdmissionSlot slot) {
+    Network_player_rejoining = request;
+    admitted = slot;
+    Network_send_objects = true;
+    Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    network_send_objects();
+}
+
+void network_welcome_player(const sequence_packet& request) {
+    const std::optional<AdmissionSlot> slot = network_find_slot(request);
+    if (!slot)
+        return;
+    if (!slot->is_new)
+        network_announce_rejoin(slot->player_num);
+    network_admit_player(request, *slot);
+}
+
+void network_send_objects() {
+    if (level_is_ending()) {
+        refuse(Network_player_rejoining, DUMP_LEVEL_ENDING);
+        end_transfer();
+        return;
+    }
+    if (!send_next_object())
+        return;
+    if (Network_send_object_mode == PASS_FIXED_NUMBERS) {
+        Network_send_object_mode = PASS_OTHER_PLAYERS;
+        Network_send_objnum = 0;
+        return;
+    }
+    send_transfer_packet(TransferEntry{TRANSFER_CLOSES, 0, objects_sent}, {});
+    network_send_rejoin_sync();
+    end_transfer();
+}
+
+void network_stop_resync(const sequence_packet& notice) {
+    if (same_player(notice.player, Network_player_rejoining.player))
+        end_transfer();
+}
+
+bool network_objnum_is_past(int objnum) {
+    if (!Network_send_objects)
+        return false;
+    const TransferPass pass = pass_of(objnum);
+    return Network_send_object_mode > pass || (Network_send_object_mode == pass && objnum < Network_send_objnum);
+}

@@ -1,0 +1,128 @@
+#include "net/protocol/object_transfer.h"
+
+#include "core/bounds.h"
+#include "main/ai/robot_info.h"
+#include "main/data/text.h"
+#include "main/game/game_mode.h"
+#include "main/game/object_checks.h"
+#include "main/game/player_start.h"
+#include "main/menus/message_box.h"
+#include "main/multi/multi_game.h"
+#include "main/weapons/powerup.h"
+#include "main/world/hostage.h"
+#include "main/world/object_image.h"
+#include "net/protocol/engine.h"
+#include "net/protocol/roster.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TOLERATED_LOSSES = 10;
+
+int objects_received = 0;
+bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing
+
+void open_transfer(int own_player_num) {
+    if (!in_range(own_player_num, NumNetPlayerPositions))
+        return;
+    init_objects();
+    reset_network_objects();
+    change_playernum_to(own_player_num);
+    Network_rejoined = true;
+    objects_received = 0;
+    free_list_is_current = false;
+}
+
+bool network_verify_objects(int objects_sent) {
+    for (int slot = 0; slot < MaxNumNetPlayers; ++slot)
+        if (!ship_of_player(slot))
+            return false;
+    const bool has_reactor = std::ranges::count(Objects, OBJECT_TYPE_REACTOR, &object::type) > 0;
+    return objects_sent - objects_received <= TOLERATED_LOSSES && (has_reactor || has_multi_robots());
+}
+
+void close_transfer(int objects_sent) {
+    special_reset_objects();
+    if (!Network_rejoined || !network_verify_objects(objects_sent)) {
+        nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
+        Network_status = NETSTATUS_NONE;
+    }
+}
+
+bool can_drop_contents(const object& obj) {
+    return obj.contains_count <= 0 || (obj.contains_type == OBJECT_TYPE_ROBOT && is_robot_id(obj.contains_id)) ||
+           (obj.contains_type == OBJECT_TYPE_POWERUP && is_powerup_id(obj.contains_id));
+}
+
+bool is_usable(const object& obj) {
+    return is_transferred_type(obj.type) && can_be_played(obj) && can_drop_contents(obj) &&
+           (obj.type != OBJECT_TYPE_HOSTAGE || obj.id < MAX_HOSTAGES);
+}
+
+bool is_acceptable(const TransferEntry& entry, const object& obj) {
+    return is_valid_object(entry.objnum) && is_valid_object(entry.remote_number) && entry.owner >= NO_OWNER &&
+           entry.owner < MAX_NET_PLAYERS && is_usable(obj);
+}
+
+int choose_slot(const TransferEntry& entry) {
+    if (entry.owner == NO_OWNER || entry.owner == Player_num) {
+        free_list_is_current = false;
+        return entry.remote_number;
+    }
+    if (!free_list_is_current)
+        special_reset_objects();
+    free_list_is_current = true;
+    return obj_allocate();
+}
+
+void put_into_slot(int objnum, const object& received) {
+    object& obj = Objects[objnum];
+    if (obj.type != OBJECT_TYPE_NONE && obj.segnum >= 0)
+        obj_unlink(objnum);
+    obj = received;
+    obj.next = obj.prev = obj.segnum = obj.attached_obj = -1;
+    obj.flags &= ~OBJECT_FLAG_ATTACHED;
+    obj_link(objnum, received.segnum);
+}
+
+void receive_object(const TransferEntry& entry, const object& received) {
+    if (!Network_rejoined || !is_acceptable(entry, received))
+        return;
+    ++objects_received;
+    const int objnum = choose_slot(entry);
+    if (objnum < 0)
+        return;
+    put_into_slot(objnum, received);
+    if (entry.owner == NO_OWNER)
+        object_owner[objnum] = NO_OWNER;
+    else if (entry.owner == Player_num)
+        map_objnum_local_to_local(objnum);
+    else
+        map_objnum_local_to_remote(objnum, entry.remote_number, entry.owner);
+}
+
+} // namespace
+
+bool is_transferred_type(int object_type) {
+    constexpr std::array TYPES{OBJECT_TYPE_ROBOT,   OBJECT_TYPE_HOSTAGE, OBJECT_TYPE_PLAYER,
+                               OBJECT_TYPE_POWERUP, OBJECT_TYPE_REACTOR, OBJECT_TYPE_GHOST};
+    return std::ranges::count(TYPES, object_type) > 0;
+}
+
+void network_read_object_packet(PacketBytes packet) {
+    ByteReader in(packet);
+    uint8_t type, entries, frame_number;
+    in(type, entries, frame_number);
+    for (; entries > 0 && Network_status == NETSTATUS_WAITING; --entries) {
+        const auto entry = in.read<TransferEntry>();
+        if (!in.ok())
+            return;
+        if (entry.objnum == TRANSFER_OPENS)
+            open_transfer(entry.owner);
+        else if (entry.objnum == TRANSFER_CLOSES)
+            close_transfer(entry.remote_number);
+        else if (const auto image = in.read<object_image>(); in.ok())
+            receive_object(entry, unpack_object(image));
+    }
+}

@@ -1,0 +1,24 @@
+// The packets that hand the level's objects to a player who joins late, and what that player makes of them. A transfer
+// is an opening entry, the objects that keep their numbers, those that belong to other players, and a closing entry.
+#pragma once
+
+#include "main/multi/object_map.h"
+#include "net/protocol/wire.h"
+
+// In place of an object number.
+constexpr int16_t TRANSFER_OPENS = -1;  // `owner` is the joiner's player number
+constexpr int16_t TRANSFER_CLOSES = -2; // `remote_number` is the number of objects sent
+
+// The image of the object follows, except in the opening and the closing entry.
+struct TransferEntry {
+    int16_t objnum; // at the sender
+    int8_t owner;
+    int16_t remote_number; // at the owner
+};
+
+template <class Stream> void fields(Stream& s, TransferEntry& e) { s(e.objnum, e.owner, e.remote_number); }
+
+// Shots and explosions are too short-lived to be worth sending.
+bool is_transferred_type(int object_type);
+
+void network_read_object_packet(PacketBytes packet);

@@ -1,0 +1,236 @@
+#include "net/protocol/roster.h"
+
+#include "core/strings.h"
+#include "main/cockpit/hud_message.h"
+#include "main/data/text.h"
+#include "main/demo/demo_record.h"
+#include "main/game/game_mode.h"
+#include "main/game/player_start.h"
+#include "main/game/sequence.h"
+#include "main/menus/message_box.h"
+#include "main/multi/events.h"
+#include "main/multi/kills.h"
+#include "main/multi/multi_game.h"
+#include "main/multi/robots.h"
+#include "main/multi/ships.h"
+#include "main/multi/version_exchange.h"
+#include "main/world/object.h"
+#include "net/drivers/packet_driver.h"
+#include "net/protocol/engine.h"
+#include "net/protocol/joining.h"
+#include "net/protocol/level_end.h"
+#include "net/protocol/wire.h"
+#include "platform/timer.h"
+#include "sound/effects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MAX_NEWS_LENGTH = 120; // leaves room for the name in a heads-up message
+
+void announce_arrival(int player_num, TextId news) {
+    digi_play_sample(SOUND_NOTICE, FIX_ONE);
+    hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
+}
+
+void show_appearance_effect(int player_num) {
+    if (const object* ship = ship_of_player(player_num))
+        create_player_appearance_effect(*ship);
+}
+
+void network_timeout_player(int player_num) {
+    network_disconnect_player(player_num);
+    show_appearance_effect(player_num);
+    digi_play_sample(SOUND_NOTICE, FIX_ONE);
+    hud_message(HUD_CLASS_MULTI, "%s %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH,
+                txt(TXT_PLAYER_TIMED_OUT));
+
+    const auto slots = std::span(Players).first(N_players);
+    if (N_players - std::ranges::count(slots, CONNECT_GONE, &player::connected) == 1)
+        hud_message(HUD_CLASS_GENERAL, "%.*s", MAX_NEWS_LENGTH, txt(TXT_ONLY_PLAYER_LEFT));
+}
+
+[[noreturn]] void leave_after_kick() {
+    Function_mode = FUNCTION_MODE_MENU;
+    nm_messagebox(nullptr, {txt(TXT_OK)}, "You have been kicked from the game!");
+    multi_quit_game = true;
+    multi_leave_menu = true;
+    multi_reset_stuff();
+    throw LeaveGame{};
+}
+
+} // namespace
+
+bool is_connected_peer(int player_num) {
+    return player_num != Player_num && Players[player_num].connected != CONNECT_GONE;
+}
+
+object* ship_of_player(int player_num) {
+    object& ship = Objects[Players[player_num].object_num];
+    const bool is_ship = ship.type == OBJECT_TYPE_PLAYER || ship.type == OBJECT_TYPE_GHOST;
+    return is_ship && ship.id == player_num ? &ship : nullptr;
+}
+
+int count_connected_players(const netgame_info& game) {
+    const auto slots = std::span(game.players).first(game.numplayers);
+    return game.numplayers - int(std::ranges::count(slots, CONNECT_GONE, &netplayer_info::connected));
+}
+
+void network_fill_slot(int player_num, const netplayer_info& who) {
+    netplayer_info& entry = Netgame.players[player_num];
+    copy_text(entry.callsign, who.callsign);
+    entry.network = who.network;
+    entry.node = who.node;
+    entry.version = who.version;
+    copy_text(Players[player_num].name, who.callsign);
+    Players[player_num].net_address = ipx_get_local_target(who.network, who.node);
+}
+
+std::optional<int> network_whois_master() {
+    for (int i = 0; i < Netgame.numplayers; ++i)
+        if (Netgame.players[i].connected != CONNECT_GONE)
+            return i;
+    return {};
+}
+
+bool same_machine(const netplayer_info& a, const netplayer_info& b) {
+    return a.network == b.network && a.node == b.node;
+}
+
+bool same_player(const netplayer_info& a, const netplayer_info& b) {
+    return same_machine(a, b) && stricmp(a.callsign, b.callsign) == 0;
+}
+
+sequence_packet network_own_packet(PacketType type) { return {type, My_Seq.player}; }
+
+void network_dump_player(const NetworkNumber& network, const NodeAddress& node, DumpReason reason) {
+    sequence_packet dump = network_own_packet(NETPKT_DUMP);
+    dump.set_argument(reason);
+    ipx_send_internetwork_packet_data(encode_sequence_packet(dump), network, node);
+}
+
+void network_process_dump(const sequence_packet& dump) {
+    const std::optional<int> master = network_whois_master();
+    if (network_is_leaving() || !master || !same_player(dump.player, Netgame.players[*master]))
+        return;
+    if (Network_status == NETSTATUS_PLAYING)
+        leave_after_kick();
+    if (Network_status == NETSTATUS_WAITING) {
+        const int reason = dump.argument();
+        nm_messagebox(nullptr, {txt(TXT_OK)}, "%s",
+                      reason <= DUMP_OTHER_LEVEL ? txt(TXT_DUMP_CLOSED, reason) : txt(TXT_DUMP_UNKNOWN));
+        Network_status = NETSTATUS_NONE;
+    }
+}
+
+void network_new_player(const sequence_packet& notice) {
+    const int player_num = notice.argument();
+    if (player_num >= MAX_NET_PLAYERS)
+        return;
+    const bool new_slot = player_num == N_players;
+    newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
+    network_fill_slot(player_num, notice.player);
+
+    player& newcomer = Players[player_num];
+    newcomer.connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
+    newcomer.frames_received = 0;
+    newcomer.flags = 0;
+    newcomer.score = 0;
+    newcomer.kills = 0;
+    newcomer.times_killed = 0;
+    kill_matrix[player_num] = {};
+    LastPacketTime[player_num] = timer_get_fixed_seconds(); // or the slot's last player's silence would count
+    if (new_slot)
+        Netgame.numplayers = static_cast<uint8_t>(++N_players);
+
+    announce_arrival(player_num, TXT_PLAYER_JOINS);
+    multi_make_ghost_player(player_num);
+    multi_send_score();
+    network_get_player_settings(player_num);
+    multi_send_observerghost(player_num);
+}
+
+void network_disconnect_player(int player_num) {
+    if (player_num == Player_num)
+        return;
+    Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_GONE;
+    multi_make_player_ghost(player_num);
+    newdemo_record_multi_disconnect(player_num);
+    multi_strip_robots(player_num);
+}
+
+void network_reconnect_player(int player_num) {
+    Net_Q3vPlayer[player_num].packet_form = FRAME_FULL;
+    Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
+    multi_make_ghost_player(player_num);
+    show_appearance_effect(player_num);
+    network_announce_rejoin(player_num);
+    multi_send_score();
+}
+
+void network_announce_rejoin(int player_num) {
+    newdemo_record_multi_reconnect(player_num);
+    announce_arrival(player_num, TXT_PLAYER_REJOINS);
+}
+
+void network_check_for_absent_players() {
+    const fix now = timer_get_fixed_seconds();
+    for (int i = 0; i < N_players; ++i) {
+        if (i != Player_num && Players[i].connected == CONNECT_PLAYING) {
+            if (LastPacketTime[i] == 0 || LastPacketTime[i] > now)
+                LastPacketTime[i] = now;
+            else if (now - LastPacketTime[i] > SILENCE_LIMIT)
+                network_timeout_player(i);
+        }
+        const object* ship = ship_of_player(i);
+        if (Players[i].connected != CONNECT_PLAYING && ship && ship->type != OBJECT_TYPE_GHOST) {
+            hud_message(HUD_CLASS_MULTI, "%s has left.", colored_name(i).c_str());
+            multi_make_player_ghost(i);
+        }
+    }
+}
+
+void network_get_player_settings(int player_num) {
+    Net_Q3vPlayer[player_num] = {};
+    multi_q3v_ver_queue_send(player_num, EXCHANGE_NEWCOMER);
+    if (is_extended(Netgame) && Netgame.ext_flags & NETEXT_SHORT_PACKETS)
+        Net_Q3vPlayer[player_num].packet_form = FRAME_SMALLEST;
+}
+
+void network_update_netgame() {
+    if (Network_status == NETSTATUS_FORMING)
+        return;
+    Netgame.numplayers = static_cast<uint8_t>(N_players);
+    Netgame.status = static_cast<uint8_t>(Network_status);
+    Netgame.max_numplayers = static_cast<uint8_t>(MaxNumNetPlayers);
+    Netgame.levelnum = Current_level_num;
+    Netgame.kills = kill_matrix;
+    Netgame.team_kills = team_kills;
+    for (int i = 0; i < MAX_NET_PLAYERS; ++i) {
+        const player& p = Players[i];
+        Netgame.players[i].connected = p.connected;
+        Netgame.killed[i] = p.times_killed;
+        Netgame.player_kills[i] = p.kills;
+        Netgame.player_score[i] = p.score;
+        Netgame.player_flags[i] = p.flags & PLAYER_FLAGS_ALL_KEYS;
+    }
+}
+
+void network_send_game_info(const sequence_packet* request, bool lite) {
+    network_update_netgame();
+    netgame_info info = Netgame;
+    info.type = !is_extended(info) ? NETPKT_GAME_INFO : lite ? NETPKT_GAME_INFO_LITE : NETPKT_GAME_INFO_EXT;
+    if (level_is_ending())
+        info.status = NETSTATUS_ENDLEVEL;
+    if (request)
+        send_packet(encode_netgame_packet(info), request->player);
+    else
+        ipx_send_broadcast_packet_data(encode_netgame_packet(info));
+}
+
+void network_withdraw_game() {
+    Netgame.numplayers = 0;
+    N_players = 0;
+    network_send_game_info(nullptr, true);
+}
