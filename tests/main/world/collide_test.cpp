@@ -1,4 +1,4 @@
-#include "listener.h"
+#include "support/listener.h"
 
 #include "main/ai/ai_state.h"
 #include "main/ai/robot_info.h"

@@ -1,4 +1,4 @@
-#include "lattice.h"
+#include "support/lattice.h"
 
 #include "core/byte_stream.h"
 #include "main/world/geometry.h"

@@ -1,4 +1,4 @@
-#include "lattice.h"
+#include "support/lattice.h"
 
 #include "main/ai/robot_info.h"
 #include "main/data/piggy.h"

@@ -1,4 +1,4 @@
-#include "listener.h"
+#include "support/listener.h"
 
 #include "main/ai/robot_info.h"
 #include "main/ai/visibility.h"

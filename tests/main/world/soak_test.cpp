@@ -1,5 +1,5 @@
 // Hundreds of objects rattle through a twisted mine with doors, and the tables must stay sound throughout.
-#include "lattice.h"
+#include "support/lattice.h"
 
 #include "core/random.h"
 #include "main/game/game_clock.h"

@@ -1,5 +1,5 @@
 // Triggers, and the stations that they and the ship set to work.
-#include "listener.h"
+#include "support/listener.h"
 
 #include "main/demo/demo_state.h"
 #include "main/game/game_clock.h"

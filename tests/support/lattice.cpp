@@ -1,4 +1,4 @@
-#include "lattice.h"
+#include "support/lattice.h"
 
 #include "main/world/geometry.h"
 #include "support/corridor.h"
