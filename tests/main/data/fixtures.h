@@ -6,6 +6,7 @@
 #include "support/mine_fixture.h"
 #include "support/process.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void set_options(std::vector<const char*> options);

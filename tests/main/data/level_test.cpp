@@ -82,20 +82,25 @@ TEST_F(LevelFile, BothVariantsGiveTheSameWorld) {
         ASSERT_EQ(Num_walls, 2);
         EXPECT_EQ(Segments[1].sides[BACK].wall_num, 1);
         EXPECT_EQ(Segments[1].sides[BACK].tmap_num, TEST_DOOR_FRAMES);
-        EXPECT_EQ(std::tuple(Walls[0].type, Walls[0].keys, Walls[0].trigger, Walls[1].trigger), std::tuple(WALL_TYPE_DOOR, KEY_BLUE, 0, -1));
+        EXPECT_EQ(std::tuple(Walls[0].type, Walls[0].keys, Walls[0].trigger, Walls[1].trigger),
+                  std::tuple(WALL_TYPE_DOOR, KEY_BLUE, 0, -1));
         ASSERT_EQ(Num_triggers, 1);
         EXPECT_EQ(Triggers[0].flags & ~TRIGGER_ON, TRIGGER_ROBOT_MAKER);
         EXPECT_EQ(std::tuple(Triggers[0].link_count, Triggers[0].link_segments[0]), std::tuple(1, 1));
-        EXPECT_EQ(std::tuple(ControlCenterTriggers.link_count, ControlCenterTriggers.link_sides[0]), std::tuple(1, FRONT));
-        EXPECT_EQ(std::tuple(Num_fuelcenters, Num_robot_centers, RobotCenters[0].robot_flags), std::tuple(2, 1, 0b100100u));
+        EXPECT_EQ(std::tuple(ControlCenterTriggers.link_count, ControlCenterTriggers.link_sides[0]),
+                  std::tuple(1, FRONT));
+        EXPECT_EQ(std::tuple(Num_fuelcenters, Num_robot_centers, RobotCenters[0].robot_flags),
+                  std::tuple(2, 1, 0b100100u));
         EXPECT_EQ(Station[RobotCenters[0].station_num].segment_num, 1);
 
         EXPECT_EQ(std::tuple(num_objects, Gamesave_num_players, Gamesave_num_org_robots), std::tuple(5, 1, 1));
         EXPECT_EQ(Objects[0].size, 4.5_fx);
         EXPECT_EQ(std::tuple(Objects[1].polyobj.model_num, Objects[1].shields), std::tuple(TEST_REACTOR_MODEL, 200_fx));
-        EXPECT_EQ(std::tuple(Objects[2].polyobj.model_num, Objects[2].size, Objects[2].ai.behavior), std::tuple(TEST_ROBOT_MODEL, 4_fx, 130));
+        EXPECT_EQ(std::tuple(Objects[2].polyobj.model_num, Objects[2].size, Objects[2].ai.behavior),
+                  std::tuple(TEST_ROBOT_MODEL, 4_fx, 130));
         EXPECT_EQ(std::tuple(Objects[3].powerup_count, Objects[3].clip.vclip_num), std::tuple(196, 7));
-        EXPECT_EQ(std::tuple(Objects[4].render_type, Objects[4].clip.vclip_num, Objects[4].signature), std::tuple(RENDER_TYPE_HOSTAGE, 9, 4));
+        EXPECT_EQ(std::tuple(Objects[4].render_type, Objects[4].clip.vclip_num, Objects[4].signature),
+                  std::tuple(RENDER_TYPE_HOSTAGE, 9, 4));
         EXPECT_EQ(objects_in(0), (std::vector{0, 4}));
         EXPECT_EQ(objects_in(1), (std::vector{2, 3}));
         EXPECT_EQ(objects_in(2), (std::vector{1}));
@@ -135,7 +140,7 @@ TEST_F(LevelFile, NumbersThatTheGameDataLacksAreBroughtIntoRange) {
     const int robot_27 = add_object(level, 1, robot(27));
     const int unknown_powerup = add_object(level, 1, powerup(40, 70));
     const int clipless = add_object(level, 1, powerup(1, -3));
-    const int unseen_reactor = add_object(level, 1, {.type = ObjectType::reactor});
+    const int unseen_reactor = add_object(level, 1, {.type = ObjectKind::reactor});
     ASSERT_EQ(load(write_level(level)), 0);
 
     EXPECT_EQ(Segments[0].sides[TOP].tmap_num, 2);
@@ -157,8 +162,8 @@ TEST_F(LevelFile, StrayAndTransientObjectsAreMovedOrDropped) {
     const int in_the_rock = add_object(level, 2, robot(0), {0, 50, 0});
     const int nowhere = add_object(level, 0, robot(0));
     level.objects[nowhere].segment = 3;
-    const int shot = add_object(level, 0, {.type = ObjectType::weapon, .control = Control::weapon});
-    const int alien = add_object(level, 0, {.type = ObjectType{99}});
+    const int shot = add_object(level, 0, {.type = ObjectKind::weapon, .control = Control::weapon});
+    const int alien = add_object(level, 0, {.type = ObjectKind{99}});
     ASSERT_EQ(load(write_level(level)), 0);
 
     EXPECT_EQ(Objects[next_door].segnum, 1);
@@ -181,7 +186,8 @@ TEST_F(LevelFile, LongNamesAndOddRecordSizesAreCutToFit) {
     ASSERT_EQ(load(file), 0);
     EXPECT_EQ(std::string(Current_level_name), std::string(35, 'n'));
     EXPECT_EQ(Objects[crate].polyobj.model_num, 2);
-    EXPECT_EQ(std::tuple(Walls[0].type, Walls[1].type, Walls[1].clip), std::tuple(WALL_TYPE_DOOR, WALL_TYPE_NORMAL, -1));
+    EXPECT_EQ(std::tuple(Walls[0].type, Walls[1].type, Walls[1].clip),
+              std::tuple(WALL_TYPE_DOOR, WALL_TYPE_NORMAL, -1));
 
     patch_header(file, WALLS_ENTRY + SIZE, -4);
     ASSERT_EQ(load(file), 0);
@@ -211,9 +217,18 @@ TEST_F(LevelFile, ImpossibleLevelsAreRefused) {
         {"21 maker segments", [](Level& l) { l.segments.resize(23, l.segments[1]); }},
         {"51 stations", [](Level& l) { l.segments.resize(52, l.segments[2]); }},
         {"vertex 16", [](Level& l) { l.segments[1].verts[3] = 16; }},
-        {"child 3", [](Level& l) { l.side({2, FRONT}).child = 3; }},
-        {"child -3", [](Level& l) { l.side({2, FRONT}).child = -3; }},
-        {"wall 175", [](Level& l) { l.side({2, FRONT}).wall = 175; }},
+        {"child 3",
+         [](Level& l) {
+             l.side({2, FRONT}).child = 3;
+         }},
+        {"child -3",
+         [](Level& l) {
+             l.side({2, FRONT}).child = -3;
+         }},
+        {"wall 175",
+         [](Level& l) {
+             l.side({2, FRONT}).wall = 175;
+         }},
     };
     for (const auto& [what, damage] : damages) {
         Level level = furnished_mine();

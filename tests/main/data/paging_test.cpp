@@ -46,16 +46,21 @@ TEST(Paging, BringsInWhatTheLevelCanShowAndNothingElse) {
     Level level = corridor(4);
     level.side({0, TOP}).texture = texture("wall");
     level.side({1, TOP}).overlay = texture("monitor");
-    data.effects = {{.clip = {{bitmap("effect")}}, .wall_texture = level.side({1, TOP}).overlay, .critical_clip = 1,
-                     .destroyed_texture = texture("broken"), .destroyed_clip = clip("burst"), .destroyed_effect = 2},
+    data.effects = {{.clip = {{bitmap("effect")}},
+                     .wall_texture = level.side({1, TOP}).overlay,
+                     .critical_clip = 1,
+                     .destroyed_texture = texture("broken"),
+                     .destroyed_clip = clip("burst"),
+                     .destroyed_effect = 2},
                     {.clip = {{bitmap("alarm")}}},
                     {.clip = {{bitmap("failing")}}},
                     {.clip = {{bitmap("effect of no side", false)}}, .wall_texture = texture("unused texture", false)}};
     add_wall(level, {0, FRONT}, door(add(data.wall_clips, {{texture("door"), texture("door")}})));
-    add_wall(level, {1, FRONT}, {.type = WallType::open}, texture("invisible wall", false));
+    add_wall(level, {1, FRONT}, {.type = WallKind::open}, texture("invisible wall", false));
 
     data.robots[2] = {.model = model("placed robot"), .hit_clip = clip("hit"), .death_clip = clip("death")};
-    data.effects.push_back({.clip = {{bitmap("robot's effect")}}, .object_texture = int(data.object_bitmaps.size()) - 1});
+    data.effects.push_back(
+        {.clip = {{bitmap("robot's effect")}}, .object_texture = int(data.object_bitmaps.size()) - 1});
     add_object(level, 1, robot(2));
     data.robots[3].model = model("absent robot", false);
     data.robots[4] = {.model = model("made super boss"), .boss_kind = 2};
@@ -67,9 +72,13 @@ TEST(Paging, BringsInWhatTheLevelCanShowAndNothingElse) {
 
     data.ship.explosion_clip = clip("ship's explosion");
     data.powerups[28].clip = clip("powerup");
-    data.weapons[1] = {.blob_bitmap = bitmap("blob"), .muzzle_clip = clip("muzzle"), .wall_hit_clip = clip("wall hit"),
-                       .blast_clip = clip("blast without radius", false), .gauge_picture = bitmap("weapon picture")};
-    data.weapons[2] = {.look = WeaponLook::model, .model = model("missile"), .blast_clip = clip("blast"), .blast_radius = 5};
+    data.weapons[1] = {.blob_bitmap = bitmap("blob"),
+                       .muzzle_clip = clip("muzzle"),
+                       .wall_hit_clip = clip("wall hit"),
+                       .blast_clip = clip("blast without radius", false),
+                       .gauge_picture = bitmap("weapon picture")};
+    data.weapons[2] = {
+        .look = WeaponLook::model, .model = model("missile"), .blast_clip = clip("blast"), .blast_radius = 5};
     data.weapons[29] = {.look = WeaponLook::clip, .body_clip = clip("weapon's body")};
     data.gauges = {0, bitmap("gauge")};
     for (int fixed : {10, 61, 62})

@@ -7,7 +7,9 @@ using namespace datagen;
 
 namespace {
 
-Bytes sample_texts() { return write_text_table("# a comment\n0 Ok\n1 two\\nlines\\tand \\\\n\n145 ignored\n620 last\n"); }
+Bytes sample_texts() {
+    return write_text_table("# a comment\n0 Ok\n1 two\\nlines\\tand \\\\n\n145 ignored\n620 last\n");
+}
 
 std::vector<std::string> loaded_texts() {
     load_text();
@@ -26,10 +28,10 @@ TEST(Texts, LoadAlikeFromEveryForm) {
     EXPECT_EQ(texts[620], "last");
 
     Bytes with_returns;
-    for (uint8_t byte : sample_texts().text("surplus \\q\n"))
+    for (uint8_t byte : sample_texts())
         with_returns.text(byte == '\n' ? "\r" : "").u8(byte);
     write_file("korvane.txb", encode_text(write_text_table("0 encoded")));
-    write_file("korvane.tex", with_returns);
+    write_file("korvane.tex", with_returns.text("surplus \\q\n"));
     EXPECT_EQ(loaded_texts(), texts);
 
     write_file("own.tex", write_text_table("0 own"));

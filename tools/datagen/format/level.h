@@ -13,7 +13,7 @@ namespace datagen {
 
 // A segment's vertex slots 0-3 are its back face (top right, bottom right, bottom left, top left, looking forward)
 // and 4-7 its front face. An unturned segment has its right at +x, its top at +y and its front at +z.
-enum SideNumber : int { LEFT, TOP, RIGHT, BOTTOM, FRONT, BACK, SIDE_COUNT };
+enum SideName : int { LEFT, TOP, RIGHT, BOTTOM, FRONT, BACK, SIDE_COUNT };
 
 constexpr int SOLID = -1;   // in place of a neighbour
 constexpr int OUTSIDE = -2; // likewise: the mouth of the exit tunnel
@@ -49,7 +49,7 @@ struct SideRef {
     friend constexpr auto operator<=>(const SideRef&, const SideRef&) = default;
 };
 
-enum class ObjectType {
+enum class ObjectKind {
     fireball = 1,
     robot,
     hostage,
@@ -69,7 +69,7 @@ enum class Render { none, model, fireball, laser, hostage, powerup, morph, weapo
 enum class Behavior { still = 128, normal, hide, run_from, follow_path, station };
 
 struct Object {
-    ObjectType type = ObjectType::clutter;
+    ObjectKind type = ObjectKind::clutter;
     int id = 0;
     Control control = Control::none;
     Movement movement = Movement::none;
@@ -101,13 +101,13 @@ struct Object {
     int frame = 0;
 };
 
-enum class WallType { normal, blastable, door, illusion, open, closed };
+enum class WallKind { normal, blastable, door, illusion, open, closed };
 enum class Key { none = 1, blue = 2, red = 4, gold = 8 };
 
 struct Wall {
     static constexpr int BLASTED = 0x01, OPENED = 0x02, LOCKED = 0x08, AUTO_CLOSE = 0x10, ILLUSION_OFF = 0x20;
 
-    WallType type = WallType::door;
+    WallKind type = WallKind::door;
     int flags = 0;
     int clip = NONE;
     Key key = Key::none;

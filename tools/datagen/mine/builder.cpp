@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::array<GridCell, 8> SLOT_CORNERS{
     {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}}};
-constexpr std::array<GridCell, SIDE_COUNT> SIDE_STEPS{{{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
+constexpr std::array<GridCell, SIDE_COUNT> SIDE_STEPS{
+    {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
 
 constexpr int PHYSICS_LEVELLING = 0x02;
 constexpr double MAX_TAPER = 1.25;  // of opposite edges, before a fitted texture shows a kink
@@ -51,11 +52,12 @@ double tiles_along(Vec3 edge) {
     return tiles < 0.7 ? 0.5 : std::round(tiles);
 }
 
+// Close to the eye the texture mapper overflows on a large v, so the rows are counted from the middle.
 void fit_tiles(Side& side, double columns, double rows) {
     constexpr std::array<std::array<int, 2>, 4> UNIT{{{1, 0}, {1, 1}, {0, 1}, {0, 0}}};
     for (int i = 0; i < 4; ++i) {
         side.corners[i].u = UNIT[i][0] * columns;
-        side.corners[i].v = UNIT[i][1] * rows;
+        side.corners[i].v = UNIT[i][1] * rows - std::floor(rows / 2);
     }
 }
 
@@ -69,7 +71,7 @@ void project_texture(Side& side, const Quad& quad) {
     }
 }
 
-Object flying_object(ObjectType type, Control control, double size) {
+Object flying_object(ObjectKind type, Control control, double size) {
     Object object;
     object.type = type;
     object.control = control;
@@ -79,7 +81,7 @@ Object flying_object(ObjectType type, Control control, double size) {
     return object;
 }
 
-Object sprite_object(ObjectType type, Render render, int clip, double size) {
+Object sprite_object(ObjectKind type, Render render, int clip, double size) {
     Object object;
     object.type = type;
     object.control = Control::powerup;
@@ -172,12 +174,12 @@ bool takes_one_tile(const Quad& quad) { return takes_tiles(quad, 1, 1); }
 
 void fit_one_tile(Level& level, SideRef at) { fit_tiles(level.side(at), 1, 1); }
 
-Wall door(int clip, Key key) { return {.type = WallType::door, .flags = Wall::AUTO_CLOSE, .clip = clip, .key = key}; }
+Wall door(int clip, Key key) { return {.type = WallKind::door, .flags = Wall::AUTO_CLOSE, .clip = clip, .key = key}; }
 
-Wall locked_door(int clip) { return {.type = WallType::door, .flags = Wall::LOCKED, .clip = clip}; }
+Wall locked_door(int clip) { return {.type = WallKind::door, .flags = Wall::LOCKED, .clip = clip}; }
 
 Wall blastable_wall(int clip, double hit_points) {
-    return {.type = WallType::blastable, .clip = clip, .hit_points = hit_points};
+    return {.type = WallKind::blastable, .clip = clip, .hit_points = hit_points};
 }
 
 int add_wall(Level& level, SideRef at, Wall wall, int texture) {
@@ -194,7 +196,7 @@ int add_wall(Level& level, SideRef at, Wall wall, int texture) {
 
 int add_trigger(Level& level, SideRef at, Trigger trigger) {
     if (level.side(at).wall == NONE)
-        add_wall(level, at, {.type = WallType::open});
+        add_wall(level, at, {.type = WallKind::open});
     const int number = static_cast<int>(level.triggers.size());
     level.walls[level.side(at).wall].trigger = number;
     trigger.flags |= Trigger::ON;
@@ -207,12 +209,12 @@ void add_robot_maker(Level& level, int segment, std::vector<int> robots) {
     level.makers.push_back({segment, std::move(robots)});
 }
 
-Object player_start() { return flying_object(ObjectType::player, Control::none, 4.5); }
+Object player_start() { return flying_object(ObjectKind::player, Control::none, 4.5); }
 
-Object coop_start() { return flying_object(ObjectType::coop_start, Control::none, 4.5); }
+Object coop_start() { return flying_object(ObjectKind::coop_start, Control::none, 4.5); }
 
 Object robot(int id, Behavior behavior) {
-    Object object = flying_object(ObjectType::robot, Control::ai, 4);
+    Object object = flying_object(ObjectKind::robot, Control::ai, 4);
     object.id = id;
     object.behavior = behavior;
     object.physics_flags = PHYSICS_LEVELLING;
@@ -220,16 +222,16 @@ Object robot(int id, Behavior behavior) {
 }
 
 Object powerup(int id, int clip) {
-    Object object = sprite_object(ObjectType::powerup, Render::powerup, clip, 3);
+    Object object = sprite_object(ObjectKind::powerup, Render::powerup, clip, 3);
     object.id = id;
     return object;
 }
 
-Object hostage(int clip) { return sprite_object(ObjectType::hostage, Render::hostage, clip, 4.5); }
+Object hostage(int clip) { return sprite_object(ObjectKind::hostage, Render::hostage, clip, 4.5); }
 
 Object reactor() {
     Object object;
-    object.type = ObjectType::reactor;
+    object.type = ObjectKind::reactor;
     object.control = Control::reactor;
     object.render = Render::model;
     object.size = 6;
@@ -239,7 +241,7 @@ Object reactor() {
 int add_object(Level& level, int segment, Object object, Vec3 offset) {
     object.segment = segment;
     object.position = segment_center(level, segment) + offset;
-    if (object.type == ObjectType::reactor)
+    if (object.type == ObjectKind::reactor)
         level.segments[segment].special = Special::reactor;
     level.objects.push_back(object);
     return static_cast<int>(level.objects.size()) - 1;

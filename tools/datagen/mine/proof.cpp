@@ -29,7 +29,7 @@ struct Progress {
 };
 
 Key key_in(const Object& object) {
-    if (object.type != ObjectType::powerup)
+    if (object.type != ObjectKind::powerup)
         return Key::none;
     return object.id == BLUE_KEY_POWERUP   ? Key::blue
            : object.id == RED_KEY_POWERUP  ? Key::red
@@ -56,9 +56,9 @@ bool can_pass(const Level& level, SideRef at, const Progress& progress) {
     if (side.wall == NONE || progress.opened.contains(at) || progress.opened.contains(facing_side(level, at)))
         return true;
     const Wall& wall = level.walls[side.wall];
-    if (wall.type == WallType::door)
+    if (wall.type == WallKind::door)
         return !(wall.flags & Wall::LOCKED) && progress.keys.contains(wall.key);
-    return wall.type != WallType::closed && wall.type != WallType::normal;
+    return wall.type != WallKind::closed && wall.type != WallKind::normal;
 }
 
 // The length of the flight to every segment, from centre to centre through the middle of each opening.
@@ -96,13 +96,14 @@ std::vector<double> explore(const Level& level, Progress& progress) {
         for (const Wall& wall : level.walls)
             if (wall.trigger != NONE && (level.triggers[wall.trigger].flags & Trigger::DOORS) &&
                 distances[wall.place.segment] != UNREACHED && can_pass(level, wall.place, progress))
-                progress.opened.insert(level.triggers[wall.trigger].links.begin(), level.triggers[wall.trigger].links.end());
+                progress.opened.insert(level.triggers[wall.trigger].links.begin(),
+                                       level.triggers[wall.trigger].links.end());
         if (progress.keys.size() + progress.opened.size() == before)
             return distances;
     }
 }
 
-int count_objects(const Level& level, ObjectType type) {
+int count_objects(const Level& level, ObjectKind type) {
     return static_cast<int>(std::ranges::count(level.objects, type, &Object::type));
 }
 
@@ -111,17 +112,17 @@ int count_segments(const Level& level, Special special) {
 }
 
 std::string flaw_in_counts(const Level& level) {
-    if (level.segments.size() > MAX_SEGMENTS || level.vertices.size() > MAX_VERTICES || level.walls.size() > MAX_WALLS ||
-        level.triggers.size() > MAX_TRIGGERS || level.makers.size() > MAX_MAKERS ||
+    if (level.segments.size() > MAX_SEGMENTS || level.vertices.size() > MAX_VERTICES ||
+        level.walls.size() > MAX_WALLS || level.triggers.size() > MAX_TRIGGERS || level.makers.size() > MAX_MAKERS ||
         level.objects.size() > MAX_PLACED_OBJECTS ||
         std::ssize(level.segments) - count_segments(level, Special::none) > MAX_STATIONS)
         return "a table overflows";
-    if (count_objects(level, ObjectType::player) != PLAYER_STARTS ||
-        count_objects(level, ObjectType::coop_start) != COOP_STARTS || level.objects.front().type != ObjectType::player)
+    if (count_objects(level, ObjectKind::player) != PLAYER_STARTS ||
+        count_objects(level, ObjectKind::coop_start) != COOP_STARTS || level.objects.front().type != ObjectKind::player)
         return "the player starts are incomplete";
-    if (count_objects(level, ObjectType::reactor) != 1 || count_segments(level, Special::reactor) != 1)
+    if (count_objects(level, ObjectKind::reactor) != 1 || count_segments(level, Special::reactor) != 1)
         return "there must be one reactor";
-    if (count_objects(level, ObjectType::hostage) == 0 || count_segments(level, Special::fuel_center) == 0)
+    if (count_objects(level, ObjectKind::hostage) == 0 || count_segments(level, Special::fuel_center) == 0)
         return "hostages or energy are missing";
     return {};
 }
@@ -168,7 +169,8 @@ std::string find_flaw(const Level& level) {
     for (const Wall& wall : level.walls)
         if (!progress.keys.contains(wall.key))
             return "a door has no key";
-    return flaw_in_escape(level, std::ranges::find(level.objects, ObjectType::reactor, &Object::type)->segment, progress);
+    return flaw_in_escape(level, std::ranges::find(level.objects, ObjectKind::reactor, &Object::type)->segment,
+                          progress);
 }
 
 } // namespace datagen

@@ -42,7 +42,8 @@ void hang_doors(Site& site) {
         if (from_zone != to_zone && site.plan.keys > 0) {
             // The lock faces the earlier zone, where it can be seen from the room.
             const Lock lock = LOCKS.at(std::max(from_zone, to_zone) - 1);
-            add_animated_wall(site.level, from_zone < to_zone ? tunnel.near_ring() : tunnel.far_ring(), door(lock.clip, lock.key));
+            add_animated_wall(site.level, from_zone < to_zone ? tunnel.near_ring() : tunnel.far_ring(),
+                              door(lock.clip, lock.key));
             stripe(site.level, from_zone < to_zone ? tunnel.first : tunnel.last());
         }
         // Doors keep robots, and a boss's teleports, in their rooms, and spare the renderer long views.
@@ -102,7 +103,7 @@ void install_fields(Site& site) {
         if (left == 0 || !tunnel.is_loop || site.level.side(ring).wall != NONE)
             continue;
         const int drain = (site.plan.stage + left--) % 2 ? Trigger::SHIELD_DRAIN : Trigger::ENERGY_DRAIN;
-        add_wall(site.level, ring, {.type = WallType::illusion}, TEX_ENERGY_FIELD);
+        add_wall(site.level, ring, {.type = WallKind::illusion}, TEX_ENERGY_FIELD);
         for (SideRef at : {ring, facing_side(site.level, ring)}) {
             add_trigger(site.level, at, {.flags = drain, .value = FIELD_DRAIN});
             site.lamps.push_back({at, STATION_GLOW});
@@ -173,7 +174,7 @@ bool build_false_wall(Site& site) {
     const auto nook = open_nook(site, store_room(site));
     if (!nook)
         return false;
-    add_wall(site.level, nook->mouth, {.type = WallType::illusion}, nook->room_texture);
+    add_wall(site.level, nook->mouth, {.type = WallKind::illusion}, nook->room_texture);
     light_nook(site, *nook); // the light that spills out gives it away
     site.caches.push_back(nook->first);
     return true;
@@ -197,7 +198,7 @@ bool build_grated_duct(Site& site) {
     const auto nook = open_nook(site, {TEX_MACHINERY, TEX_PIPES, TEX_PIPES});
     if (!nook)
         return false;
-    add_wall(site.level, nook->mouth, {.type = WallType::closed}, TEX_GRATE);
+    add_wall(site.level, nook->mouth, {.type = WallKind::closed}, TEX_GRATE);
     try_lamp(site, {nook->last(), FRONT}, TEX_LAMP_AMBER, 0.8);
     return true;
 }
@@ -205,7 +206,9 @@ bool build_grated_duct(Site& site) {
 // Turrets would block the maker, and robots that run away would never be seen again.
 std::vector<int> robots_to_make(Site& site) {
     auto robots = robots_of_stage(site.plan.stage - 1);
-    std::erase_if(robots, [](Robot r) { return r == ROBOT_SENTRY || r == ROBOT_BASTION || r == ROBOT_PORTER || r == ROBOT_SAPPER; });
+    std::erase_if(robots, [](Robot r) {
+        return r == ROBOT_SENTRY || r == ROBOT_BASTION || r == ROBOT_PORTER || r == ROBOT_SAPPER;
+    });
     return {site.dice.pick(robots), site.dice.pick(robots)};
 }
 
@@ -224,11 +227,12 @@ bool build_ambush(Site& site) {
     const auto nook = open_nook(site, store_room(site), true);
     if (!nook)
         return false;
-    add_wall(site.level, nook->mouth, {.type = WallType::illusion}, nook->room_texture);
+    add_wall(site.level, nook->mouth, {.type = WallKind::illusion}, nook->room_texture);
     const SideRef ring = *free_ring_into(site, *nook->room);
     add_trigger(site.level, ring, {Trigger::ILLUSION_OFF, {nook->mouth}});
     add_trigger(site.level, facing_side(site.level, ring), {Trigger::ILLUSION_ON, {nook->mouth}});
-    place_robot(site, nook->first, static_cast<Robot>(robots_to_make(site).front()), Behavior::still, nook->room->center);
+    place_robot(site, nook->first, static_cast<Robot>(robots_to_make(site).front()), Behavior::still,
+                nook->room->center);
     return true;
 }
 
@@ -243,7 +247,7 @@ bool build_secret_exit(Site& site) {
     site.level.reactor_links.push_back(nook->mouth);
 
     const SideRef threshold{nook->first + 1, FRONT};
-    add_wall(site.level, threshold, {.type = WallType::illusion}, TEX_ENERGY_FIELD);
+    add_wall(site.level, threshold, {.type = WallKind::illusion}, TEX_ENERGY_FIELD);
     add_trigger(site.level, threshold, {Trigger::SECRET_EXIT});
     site.lamps.push_back({threshold, 1});
     return true;
