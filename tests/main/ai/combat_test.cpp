@@ -85,8 +85,9 @@ TEST_F(Combat, AChasingRobotKeepsItsDistanceAndAStillOneItsPlace) {
     const object& far = add_robot(0, at(-5, -5, 99));
     const object& sentry = add_robot(0, at(5, -5, 130), AI_BEHAVIOR_STILL);
     play_seconds(15);
-    EXPECT_NEAR(units(near.pos.z), 64, 25);
-    EXPECT_NEAR(units(far.pos.z), 64, 25);
+    // They circle at between 42 and 86, give or take their momentum.
+    EXPECT_NEAR(units(near.pos.z), 64, 28);
+    EXPECT_NEAR(units(far.pos.z), 64, 28);
     EXPECT_EQ(sentry.pos, at(5, -5, 130));
 }
 

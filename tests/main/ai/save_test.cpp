@@ -18,7 +18,7 @@ using Block = std::vector<uint8_t>;
 struct SavedAi : testing::Test {
     SavedAi() {
         build_arena();
-        for (const int z : {80, 95})
+        for (const int z : {80, 100})
             create_path_to_player(add_robot(0, at(0, 0, z), AI_BEHAVIOR_FOLLOW_PATH, 0), 10);
         Overall_agitation = 42;
         Boss_been_hit = true;
@@ -58,7 +58,9 @@ TEST_F(SavedAi, ComesBackUnchangedAndTheRobotsCarryOn) {
 
     EXPECT_EQ(path_points_in_use(), 9 + 11);
     create_n_segment_path(add_robot(0, at(0, 0, 200)), 5);
-    EXPECT_GT(play_until([&] { return first.segnum <= 1 && second.segnum <= 1; }, 5), 0);
+    play_seconds(1.5);
+    EXPECT_NEAR(units(first.pos.z), 80 - 2 * 28, 3);
+    EXPECT_NEAR(units(second.pos.z), 100 - 2 * 28, 3);
 }
 
 TEST_F(SavedAi, AShortBlockIsAFailureEitherWay) {

@@ -1,5 +1,6 @@
 #include "graphics3d/view.h"
 #include "main/ai/robot_info.h"
+#include "main/game/game_clock.h"
 #include "main/weapons/morph.h"
 #include "main/weapons/object_death.h"
 #include "main/world/stations.h"
@@ -38,13 +39,16 @@ TEST_F(Morph, ARobotMakersRobotGrowsPartByPartAndOnlyThenFires) {
         EXPECT_EQ(morph.submodel_active[submodel], Growth::growing);
         EXPECT_EQ(morph.active_count, 1);
         EXPECT_NEAR(play_until([&] { return morph.submodel_active[submodel] == Growth::complete; }), seconds, 0.04);
-        EXPECT_EQ(count_of(OBJECT_TYPE_WEAPON), 0);
     }
     EXPECT_EQ(morph.points[7], at(2, 2, 2));
     EXPECT_EQ(robot.control_type, CONTROL_TYPE_AI);
     EXPECT_EQ(robot.render_type, RENDER_TYPE_POLYGON_MODEL);
     EXPECT_EQ(morph.obj, nullptr);
-    EXPECT_GT(play_until([] { return count_of(OBJECT_TYPE_WEAPON) > 0; }), 0);
+
+    // It has been lined up for some time, and fires in the very frame that it is whole.
+    EXPECT_EQ(count_of(OBJECT_TYPE_WEAPON), 1);
+    EXPECT_EQ(objects_of(OBJECT_TYPE_WEAPON).at(0)->laser.created_at, GameTime);
+    EXPECT_EQ(local_player().shields, 100_fx);
 }
 
 TEST_F(Morph, IsDrawnGrowing) {
