@@ -88,10 +88,11 @@ void run_main_menu() {
 }
 
 void start_requested_netgame() {
-    const bool host = std::exchange(start_net_immediately, START_NET_NONE) == START_NET_HOST;
+    const bool host = start_net_immediately == START_NET_HOST;
     if (host)
         fade_in_if_dark();
     do_option(host ? OPTION_HOST_NETGAME : OPTION_JOIN_NETGAME);
+    start_net_immediately = START_NET_NONE;
 }
 
 void prepare_netgame() {
