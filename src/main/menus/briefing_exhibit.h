@@ -31,7 +31,7 @@ private:
 
     Kind kind_ = NOTHING;
     int robot_type_ = 0;
-    vms_angvec robot_angles_{};
+    vms_angvec robot_angles_{0, 0, HALF_TURN}; // facing the viewer
     std::string bitmap_name_;
     int frame_ = 0;
     int door_direction_ = 1;

@@ -110,12 +110,11 @@ struct SelectorFrame {
 
 SelectorFrame draw_frame(const char* title, const FileList& files) {
     const int scale_x = screen_scale_x(), scale_y = screen_scale_y();
+    const int row_width = width_of_rows(names_of(files));
     use_font(GFONT_MEDIUM_3);
     const raster_font& font = *grd_curcanv->font;
     const string_size title_size = gr_get_string_size(title);
-    int list_width = title_size.width;
-    for (const ListedFile& file : files)
-        list_width = std::max(list_width, gr_get_string_size(file.name).width);
+    const int list_width = std::max(title_size.width, row_width);
 
     const int side = fixedfont ? font.width * scale_x : 2 * font.width;
     const int title_block = title_size.height + 2 * font.height + (fixedfont ? TITLE_MARGIN * scale_y : 0);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int MARGIN = 15; // in layout units
-constexpr int ROW_PADDING = 10;
+constexpr int TITLE_PADDING = 10;
 constexpr int TITLE_GAP = 5;
 
 struct ListFrame {
@@ -21,14 +21,11 @@ struct ListFrame {
 };
 
 ListFrame draw_frame(const char* title, ScrollingList::Items items) {
-    use_font(GFONT_MEDIUM_1);
-    int width = 0;
-    for (const char* item : items)
-        width = std::max(width, gr_get_string_size(item).width);
-
+    const int row_width = width_of_rows(items);
     use_font(GFONT_MEDIUM_3);
     const string_size title_size = gr_get_string_size(title);
-    width = std::min(std::max(width, title_size.width) + ROW_PADDING, grd_curscreen->width - 2 * MARGIN);
+    const int width =
+        std::min(std::max(row_width, title_size.width + TITLE_PADDING), grd_curscreen->width - 2 * MARGIN);
     const int pitch = Gamefonts[GFONT_MEDIUM_1]->height + 2;
     const int height = title_size.height + TITLE_GAP + LIST_ROWS * pitch;
     const int x = (grd_curscreen->width - width) / 2;

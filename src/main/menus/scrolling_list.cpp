@@ -52,6 +52,14 @@ void copy_screen(const raster_bitmap& from, const raster_bitmap& to) {
 
 bool is_choosing_key(int key) { return key == KEY_ENTER || key == KEY_PAD_ENTER || key == KEY_EQUAL; }
 
+int width_of_rows(std::span<const char* const> items) {
+    use_font(GFONT_MEDIUM_1);
+    int width = 0;
+    for (const char* item : items)
+        width = std::max(width, gr_get_string_size(item).width);
+    return width + 2 * TEXT_INDENT;
+}
+
 void ScrollingList::navigate(Items items, int key) {
     if (key == KEY_PRINT_SCREEN)
         save_screen_shot(false);

@@ -10,6 +10,9 @@ constexpr Rgb LIST_TEXT_COLOR{42, 42, 42}; // shows only in one-colour fonts
 
 bool is_choosing_key(int key);
 
+// What the widest item needs. Leaves the rows' font selected.
+int width_of_rows(std::span<const char* const> items);
+
 class ScrollingList {
 public:
     using Items = std::span<const char* const>;

@@ -183,7 +183,7 @@ void add_briefing_backdrops(Archive& archive) {
     homecoming.paste(ship_picture(70, 0.13, -0.05), 40, 125);
     add_pcx(archive, "end03.pcx", homecoming);
 
-    add_iff(archive, "ship", to_image(photograph(ship_mesh().pitched(-0.25), 96, 96, SHIP_RADIUS)));
+    add_iff(archive, "ship", to_image(photograph(ship_mesh().pitched(-0.25), 84, 84, SHIP_RADIUS)));
 }
 
 // A plain about the exit, with hills that rise toward the rim.

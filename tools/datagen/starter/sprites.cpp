@@ -182,10 +182,16 @@ void add_powerups(GameData& data) {
 void add_briefing_animations(GameData& data) {
     constexpr int FRAMES = 15, LOOP = 11;
     const Mesh reactor = reactor_shape().body;
+    // Each frame is drawn over the one before, so none may be see-through.
+    const auto on_black = [](const Painting& painting) {
+        Image image = to_image(painting);
+        std::ranges::replace(image.pixels, TRANSPARENT, nearest_color(BLACK));
+        return image;
+    };
     for (int frame = 0; frame < FRAMES; ++frame) {
         const Mesh turned = reactor.yawed(0.5 * frame / LOOP).pitched(-0.04);
-        add_texture(data, "reactor", to_image(photograph(turned, TEXTURE_SIZE, TEXTURE_SIZE, REACTOR_RADIUS)), frame);
-        add_texture(data, "door", to_image(paint_wall_clip(DOOR_BLUE, frame / (FRAMES - 1.0))), frame);
+        add_texture(data, "reactor", on_black(photograph(turned, TEXTURE_SIZE, TEXTURE_SIZE, REACTOR_RADIUS)), frame);
+        add_texture(data, "door", on_black(paint_wall_clip(DOOR_BLUE, frame / (FRAMES - 1.0))), frame);
     }
 }
 

@@ -1,0 +1,165 @@
+#include "main/pilot/player_file.h"
+
+#include "core/safe_file.h"
+#include "datagen/format/bytes.h"
+#include "main/data/mission.h"
+#include "main/game/player.h"
+#include "main/game/saved_game.h"
+#include "main/game/sequence.h"
+#include "main/menus/bindings.h"
+#include "main/multi/chat.h"
+#include "main/pilot/config.h"
+#include "main/pilot/pilot.h"
+#include "main/pilot/weapon_order.h"
+#include "support/front_end.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PilotFile {
+    int version = 8;
+    int count = 1; // of the header; from version 6 on, one entry follows whatever it says
+    int padding = 0;
+    int macro_size = 35;
+    int used_slot = -1;
+
+    std::string bytes() const {
+        datagen::Bytes file;
+        file.text("RLPK").u16(version).u16(16).u32(count).u32(9).u32(0).zeros(padding);
+        if (version >= 6)
+            file.text("", 9).u8(5);
+        for (int slot = 0; version != 7 && slot < 10; ++slot) {
+            file.text(slot == used_slot ? "Old position" : "", 26).text("../evil", 9).zeros(23);
+            file.fixed(100).fixed(100).u8(3).u8(1).zeros(116 - 42); // energy, shields, lives, level
+            file.u32(2).zeros(20).u32(2).u32(1);                    // difficulty, next level
+        }
+        for (const char letter : {'a', 'b', 'c', 'd'})
+            file.text(std::string(macro_size, letter));
+        file.text(std::string(350, KEY_Q)).u8(CONTROL_MOUSE).u8(11);
+        return {file.begin(), file.end()};
+    }
+};
+
+struct PlayerFileTest : testing::Test {
+    PlayerFileTest() { set_pilot_name("ray"); }
+
+    GameInMenu game;
+};
+
+TEST_F(PlayerFileTest, ReadsEveryVersion) {
+    for (const auto& [file, level] : {std::pair{PilotFile{.version = 4, .count = 7, .macro_size = 25}, 8},
+                                      {{.version = 5, .count = 6}, 6},
+                                      {{.version = 6}, 5},
+                                      {{.version = 7, .macro_size = 25}, 5},
+                                      {{.version = 7}, 5},
+                                      {{.padding = 8, .macro_size = 25}, 5},
+                                      {{.padding = 8}, 5},
+                                      {{}, 5}}) {
+        SCOPED_TRACE(file.bytes().size());
+        put_file("ray.plr", file.bytes());
+        Config_joystick_sensitivity = 0;
+        ASSERT_EQ(read_player_file(), 0);
+        EXPECT_EQ(get_highest_level(), level);
+        EXPECT_EQ(Player_default_difficulty, 4);
+        EXPECT_EQ(Network_message_macro[3], std::string(std::min(file.macro_size, 34), 'd'));
+        EXPECT_EQ(kc_keyboard[45].value, KEY_Q);
+        EXPECT_EQ(Config_joystick_sensitivity, 11);
+    }
+}
+
+TEST_F(PlayerFileTest, ADamagedFileIsNeverOverwritten) {
+    const std::string good = PilotFile{.used_slot = 1}.bytes();
+    std::vector<std::pair<std::string, bool>> cases{
+        {"XLPK" + good.substr(4), true},           {PilotFile{.count = -1}.bytes(), true},
+        {PilotFile{.count = 5001}.bytes(), true},  {PilotFile{.version = 3}.bytes(), true},
+        {PilotFile{.version = 9}.bytes(), true},   {PilotFile{.version = 7, .padding = 1}.bytes(), true},
+        {PilotFile{.count = 5000}.bytes(), false},
+    };
+    for (const size_t length : {0, 19, 25, 900, 1800, 2000, 2261})
+        cases.emplace_back(good.substr(0, length), false);
+
+    for (const auto& [file, announced] : cases) {
+        SCOPED_TRACE(file.size());
+        put_file("ray.plr", file);
+        int result = 0;
+        game.call([&] { result = set_highest_level(9); });
+        EXPECT_EQ(game.call_finished(), !announced);
+        if (announced)
+            game.type(KEY_ENTER);
+        EXPECT_NE(result, 0);
+        EXPECT_TRUE(file_contents("ray.plr") == file);
+    }
+}
+
+TEST_F(PlayerFileTest, AFailedWriteIsAnnouncedAndCostsNoFile) {
+    write_player_file();
+    const auto files = [] {
+        return file_contents("ray.plr") + file_contents("ray.svt") + file_contents("korvane.cfg");
+    };
+    const std::string before = files();
+    int result = 0;
+    {
+        const FullDisk full;
+        game.call([&] { result = set_highest_level(9); });
+    }
+    game.screenshot("pilot-write-failed");
+    EXPECT_FALSE(game.call_finished());
+    game.type(KEY_ENTER);
+    EXPECT_NE(result, 0);
+    EXPECT_TRUE(files() == before);
+}
+
+TEST_F(PlayerFileTest, KeepsTheHighestLevelOfEachMission) {
+    put_file("extra.msn", "name = Extra\nnum_levels = 2\nlevel01.rkl\nlevel02.rkl\n");
+    ASSERT_TRUE(load_mission_by_name("extra"));
+    for (const int level : {2, 1, -1})
+        ASSERT_EQ(set_highest_level(level), 0);
+    EXPECT_EQ(file_contents("ray.plr").size(), 2272u);
+    set_new_pilot_defaults();
+    EXPECT_EQ(get_highest_level(), 2);
+
+    load_mission(BUILT_IN_MISSION);
+    EXPECT_EQ(get_highest_level(), 1);
+    put_file("ray.plr", file_contents("ray.plr").replace(30, 8, "kelmorn\0", 8));
+    EXPECT_EQ(get_highest_level(), 2);
+}
+
+TEST_F(PlayerFileTest, AnOldPositionBecomesASavedGameUnlessItsSlotIsTaken) {
+    const std::string old = PilotFile{.version = 6, .used_slot = 3}.bytes();
+    put_file("ray.plr", old);
+    put_file("ray.svt", "[advanced ordering]\nsecondary=5,4,3,2,1\n[end]\n");
+    put_file("ray.sg3", "precious");
+    EXPECT_EQ(get_game_list(nullptr), 1);
+    EXPECT_EQ(file_contents("ray.sg3"), "precious");
+
+    std::remove("ray.sg3");
+    {
+        const FullDisk full;
+        game.call([] { read_player_file(); });
+        if (!game.call_finished())
+            game.type(KEY_ENTER);
+    }
+    EXPECT_TRUE(file_contents("ray.plr") == old);
+
+    game.call([] { EXPECT_EQ(get_game_list(nullptr), 0); });
+    EXPECT_EQ(file_contents("ray.sg3").size(), 5207u);
+    EXPECT_EQ(file_contents("ray.plr")[4], 8);
+    read_player_file();
+    EXPECT_EQ(secondary_order, (SecondaryOrder{5, 4, 3, 2, 1}));
+
+    game.tap({BUTTON_DOWN, BUTTON_B, BUTTON_B});
+    game.skip_briefing();
+    EXPECT_EQ(Current_level_num, 2);
+}
+
+TEST_F(PlayerFileTest, FilesGoByThePilotAndNotByADemosCallsign) {
+    local_player().name[0] = 'Z';
+    write_player_file();
+    set_pilot_name("");
+    write_player_file();
+    EXPECT_EQ(find_files("*.plr"), (std::vector<std::string>{"a.plr", "ray.plr"}));
+    EXPECT_FALSE(file_exists(".plr"));
+}
+
+} // namespace
