@@ -44,7 +44,8 @@ public:
     }
 
     // A frame is all that the game does between two sleeps. The script runs before each, and is not counted.
-    void play(int seconds, const std::function<void()>& script = [] {}) {
+    void play(
+        int seconds, const std::function<void()>& script = [] {}) {
         Meter meter;
         const int frames = seconds * FRAME_RATE;
         bool running = false;
@@ -126,6 +127,7 @@ TEST(Flying, Tour) {
     scene.enter_level(LARGEST_LEVEL);
     Tour tour;
     scene.play(30, [&] { tour.advance(); });
+    EXPECT_FALSE(tour.has_ended());
 }
 
 TEST(Flying, Fight) {
@@ -141,7 +143,7 @@ TEST(Flying, Automap) {
     Scene scene;
     scene.enter_level(LARGEST_LEVEL);
     Automap_visited.fill(1);
-    scene.game.type(KEY_TAB);
+    scene.game.chord(BUTTON_A, BUTTON_X);
     ASSERT_FALSE(scene.game.is_flying());
     scene.game.press(BUTTON_LEFT);
     scene.play(5);

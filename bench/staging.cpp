@@ -9,7 +9,6 @@
 #include "main/world/wall.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ struct Reached {
 };
 
 bool is_open(const wall* w) { return !w; }
-bool is_open_or_door(const wall* w) { return !w || (w->type == WALL_TYPE_DOOR && !(w->flags & WALL_FLAG_DOOR_LOCKED)); }
+bool can_be_opened(const wall* w) { return !w || (w->type != WALL_TYPE_CLOSED && !(w->flags & WALL_FLAG_DOOR_LOCKED)); }
 
 // Nearest first.
 std::vector<Reached> segments_around(int start, int max_depth, bool (*may_pass)(const wall*)) {
@@ -84,13 +83,14 @@ void copy_segment(int segnum, int segment_offset, int vertex_offset) {
 } // namespace
 
 Tour::Tour() {
-    const auto reached = segments_around(ConsoleObject->segnum, MAX_SEGMENTS, is_open_or_door);
+    const auto reached = segments_around(ConsoleObject->segnum, MAX_SEGMENTS, can_be_opened);
     for (int i = int(reached.size()) - 1; i >= 0; i = reached[i].parent)
         route_.insert(route_.begin(), reached[i].segnum);
 }
 
 void Tour::advance() {
-    ASSERT_LT(leg_ + 2, route_.size()) << "The tour has come to its end";
+    if (has_ended())
+        return;
     const auto exit_side = [&](size_t leg) {
         return find_connect_side(Segments[route_[leg + 1]], Segments[route_[leg]]);
     };
@@ -104,10 +104,11 @@ void Tour::advance() {
     put_ship(ConsoleObject->pos + heading * std::min(stride, distance), route_[leg_]);
     turn_ship_towards(vm_vec_avg(exit_point(leg_), exit_point(leg_ + 1)));
 
-    if (wall_on_side(route_[leg_ + 1], exit_side(leg_ + 1)))
-        wall_open_door(route_[leg_ + 1], exit_side(leg_ + 1));
-    if (distance <= stride)
-        ++leg_;
+    if (distance > stride)
+        return;
+    ++leg_;
+    if (!has_ended())
+        wall_toggle(route_[leg_ + 1], exit_side(leg_ + 1));
 }
 
 Brawl::Brawl(int robots) {

@@ -11,6 +11,7 @@ class Tour {
 public:
     Tour();
     void advance(); // by a frame
+    bool has_ended() const { return leg_ + 2 >= route_.size(); }
 
 private:
     std::vector<int> route_;
