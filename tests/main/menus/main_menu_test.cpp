@@ -6,9 +6,11 @@
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
 #include "main/game/sequence.h"
+#include "main/menus/saved_position_menus.h"
 #include "main/pilot/config.h"
 #include "support/front_end.h"
 #include "support/process.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ TEST(MainMenu, OffersMissionsAndRefusesOneWithoutLevels) {
     game.tap({BUTTON_B, BUTTON_DOWN, BUTTON_DOWN});
     game.screenshot("missions");
     game.tap(BUTTON_B);
-    game.screenshot("mission-error");
+    EXPECT_TRUE(screen_shows("Error in Mission file"));
     EXPECT_STREQ(config_last_mission, "Broken");
 
     game.tap({BUTTON_B, BUTTON_B, BUTTON_DOWN, BUTTON_B, BUTTON_DOWN, BUTTON_B}); // the list opens where it was left
@@ -96,6 +98,37 @@ TEST(MainMenu, PlaysADemoAfter45IdleSecondsIfThereIsOne) {
     game.tap(BUTTON_START);
     EXPECT_FALSE(demo_playing());
     EXPECT_EQ(Function_mode, FUNCTION_MODE_MENU);
+}
+
+TEST(MainMenu, APositionSavedInThePilotFileResumesAtItsLevel) {
+    GameInMenu game;
+    game.start_new_game();
+    Next_level_num = 3;
+    local_player().score = 1234;
+    game.call(do_save_game_menu);
+    game.type_keys({KEY_DOWN, KEY_ENTER, KEY_X});
+    game.screenshot("save-position");
+    game.type(KEY_ENTER);
+
+    put_file("a.sg1", ""); // a taken slot keeps the position from becoming a saved game
+    local_player().score = 0;
+    game.call(do_load_game_menu);
+    game.screenshot("load-position");
+    game.type(KEY_ENTER);
+    game.skip_briefing();
+    EXPECT_EQ(Current_level_num, 3);
+    EXPECT_EQ(local_player().score, 1234);
+}
+
+TEST(MainMenu, TheMultiplayerMenusNestAndUnwind) {
+    GameInMenu game;
+    game.call([] { do_option(OPTION_MULTIPLAYER); });
+    game.screenshot("multiplayer");
+    EXPECT_TRUE(screen_shows("Kalinix"));
+    game.call([] { do_option(OPTION_UDP_JOIN_ADDRESS); });
+    game.screenshot("join-address");
+    game.type_keys({KEY_ESC, KEY_ESC});
+    EXPECT_TRUE(game.call_finished());
 }
 
 TEST(MainMenu, AnUnknownOptionIsFatal) {

@@ -5,6 +5,7 @@
 #include "main/pilot/pilot.h"
 #include "support/front_end.h"
 #include "support/process.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,14 @@ TEST(PilotChoice, ANewPilotGetsTheConsoleLayout) {
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 1910, file.begin() + 1956), keys);
     EXPECT_TRUE(contains(file_contents("korvane.cfg"), "LastPlayer=RAY\n"));
     EXPECT_TRUE(file_exists("ray.svt"));
+}
+
+TEST(PilotChoice, APilotNamedOnTheCommandLineIsNotAskedFor) {
+    run_in_child([] { GameInMenu{}; });
+    GameDriver game({"-pilot", "a.plr"});
+    game.wait(200);
+    EXPECT_STREQ(pilot_name(), "A");
+    EXPECT_TRUE(screen_shows("CPU SPEED"));
 }
 
 TEST(PilotChoice, RefusesAPresetNameThatCouldNotBeTyped) {

@@ -3,6 +3,7 @@
 #include "core/safe_file.h"
 #include "datagen/format/bytes.h"
 #include "main/data/mission.h"
+#include "main/data/text.h"
 #include "main/game/player.h"
 #include "main/game/saved_game.h"
 #include "main/game/sequence.h"
@@ -12,6 +13,7 @@
 #include "main/pilot/pilot.h"
 #include "main/pilot/weapon_order.h"
 #include "support/front_end.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +106,7 @@ TEST_F(PlayerFileTest, AFailedWriteIsAnnouncedAndCostsNoFile) {
         game.call([&] { result = set_highest_level(9); });
     }
     game.screenshot("pilot-write-failed");
-    EXPECT_FALSE(game.call_finished());
+    EXPECT_TRUE(screen_shows(txt(TXT_PILOT_WRITE_FAILED)));
     game.type(KEY_ENTER);
     EXPECT_NE(result, 0);
     EXPECT_TRUE(files() == before);
