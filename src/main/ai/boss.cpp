@@ -161,7 +161,7 @@ void teleport_boss_to(object& boss, int segnum, const vms_vector& facing_point) 
     Last_teleport_time = GameTime;
     Ai_local_info[objnum].next_fire = 0;
 
-    digi_link_sound_to_pos(Vclip[VCLIP_MORPHING_ROBOT].sound, segnum, 0, boss.pos, false, FIX_ONE);
+    digi_play_sound_at(Vclip[VCLIP_MORPHING_ROBOT].sound, segnum, boss.pos);
     digi_kill_sound_linked_to_object(objnum);
     digi_link_sound_to_object2(SOUND_BOSS_LOOP, objnum, true, FIX_ONE, BOSS_SOUND_RANGE);
 }

@@ -98,7 +98,7 @@ bool create_gated_robot(int segnum, int robot_type) {
     init_ai_object(objnum, spawned_robot_behavior(robot_type), -1);
 
     object_create_explosion(segnum, robot.pos, GATE_FLASH_SIZE, VCLIP_MORPHING_ROBOT);
-    digi_link_sound_to_pos(Vclip[VCLIP_MORPHING_ROBOT].sound, segnum, 0, robot.pos, false, FIX_ONE);
+    digi_play_sound_at(Vclip[VCLIP_MORPHING_ROBOT].sound, segnum, robot.pos);
     morph_start(robot);
 
     Last_gate_time = GameTime;

@@ -99,7 +99,7 @@ void burst(object& obj) {
         release_contents(obj);
 
     if (obj.type == OBJECT_TYPE_ROBOT && Robot_info[obj.id].death_sound >= 0)
-        digi_link_sound_to_pos(Robot_info[obj.id].death_sound, obj.segnum, 0, obj.pos, false, FIX_ONE);
+        digi_play_sound_at(Robot_info[obj.id].death_sound, obj.segnum, obj.pos);
     if (obj.render_type == RENDER_TYPE_POLYGON_MODEL)
         explode_model(obj);
 

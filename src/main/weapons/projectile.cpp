@@ -105,7 +105,7 @@ void play_firing_sound(const object& weapon, const object& launcher) {
     if (&launcher == Viewer)
         digi_play_sample(sound, weapon.id == WEAPON_VULCAN ? FIX_ONE / 2 : FIX_ONE);
     else
-        digi_link_sound_to_pos(sound, weapon.segnum, 0, weapon.pos, false, FIX_ONE);
+        digi_play_sound_at(sound, weapon.segnum, weapon.pos);
 }
 
 // Leaves the weapon where it is if the new place lies outside the mine.

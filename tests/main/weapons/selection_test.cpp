@@ -1,3 +1,6 @@
+#include "core/safe_file.h"
+#include "main/demo/demo_format.h"
+#include "main/demo/demo_record.h"
 #include "main/game/controls.h"
 #include "main/game/game_clock.h"
 #include "main/pilot/weapon_order.h"
@@ -98,6 +101,17 @@ TEST_F(Selection, ALaserLevelCanOutrankOtherCannons) {
 
     EXPECT_EQ(player_has_weapon(LASER_ENTRY_FIRST + 1, WeaponKind::primary), HAS_ALL);
     EXPECT_EQ(player_has_weapon(QUAD_LASER_ENTRY_FIRST + 1, WeaponKind::primary), 0);
+}
+
+TEST_F(Selection, ADemoRecordsALaserLevelAsThePlainLaser) {
+    Primary_weapon = PRIMARY_PLASMA;
+    newdemo_start_recording();
+    select_weapon(QUAD_LASER_ENTRY_FIRST, WeaponKind::primary, SELECT_QUIETLY);
+    std::fflush(nullptr);
+
+    const auto demo = read_file("tmpdemo.dem").value();
+    const std::vector<uint8_t> event(demo.end() - 4, demo.end());
+    EXPECT_EQ(event, (std::vector<uint8_t>{DEMO_EV_PLAYER_WEAPON, 0, PRIMARY_LASER, PRIMARY_PLASMA}));
 }
 
 TEST_F(Selection, APackIsTakenAsFarAsThereIsRoom) {
