@@ -60,7 +60,7 @@ TEST_F(LinkedSounds, ThatDoNotLoopArePlacedOnce) {
 }
 
 TEST_F(LinkedSounds, AreNotHeardThroughAClosedDoor) {
-    wall& door = add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    wall& door = add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     digi_link_sound_to_pos(HUM, 2, 0, at(0, 0, 40), true, FIX_ONE);
     EXPECT_EQ(heard(), SILENT);
     door.flags |= WALL_FLAG_DOOR_OPENED;

@@ -98,8 +98,8 @@ void dig(int length) {
         seg.objects = seg.matcen_num = -1;
         std::iota(seg.verts.begin(), seg.verts.end(), 4 * segnum);
         seg.children.fill(SEGMENT_NONE);
-        seg.children[SIDE_FRONT] = static_cast<int16_t>(segnum - 1);
-        seg.children[SIDE_BACK] = static_cast<int16_t>(segnum + 1 < length ? segnum + 1 : SEGMENT_NONE);
+        seg.children[SIDE_BACK] = static_cast<int16_t>(segnum - 1);
+        seg.children[SIDE_FRONT] = static_cast<int16_t>(segnum + 1 < length ? segnum + 1 : SEGMENT_NONE);
         for (side& sd : seg.sides) {
             sd.wall_num = -1;
             sd.uvls = {{{0, 0, FIX_ONE}, {0, FIX_ONE, FIX_ONE}, {FIX_ONE, FIX_ONE, FIX_ONE}, {FIX_ONE, 0, FIX_ONE}}};

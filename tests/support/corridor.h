@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-// Segment i is the cube of side 20 around (0, 0, 20 i). SIDE_BACK leads to segment i + 1, SIDE_FRONT to i - 1.
+// Segment i is the cube of side 20 around (0, 0, 20 i). SIDE_FRONT leads to segment i + 1, SIDE_BACK to i - 1.
 //
 // The ship is object 0 of player 0: at the origin, facing +z, with size 2, mass 4, drag 1/32, shields and energy 100,
 // no control, and of the physics flags only PHYSICS_FLAG_USES_THRUST. A frame lasts 1/64 s. Every texture is plain,

@@ -34,7 +34,7 @@ void build_lattice(int size, int closed_share, unsigned seed, fix twist) {
         };
         join(x, SIDE_RIGHT, 1);
         join(y, SIDE_TOP, size);
-        join(z, SIDE_BACK, size * size);
+        join(z, SIDE_FRONT, size * size);
     }
     validate_segment_all();
 }

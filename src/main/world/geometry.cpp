@@ -63,7 +63,7 @@ vms_vector extract_vector_from_segment(const segment& seg, int start_side, int e
 }
 
 vms_matrix extract_orient_from_segment(const segment& seg) {
-    const vms_vector forward = extract_vector_from_segment(seg, SIDE_FRONT, SIDE_BACK);
+    const vms_vector forward = extract_vector_from_segment(seg, SIDE_BACK, SIDE_FRONT);
     const vms_vector up = extract_vector_from_segment(seg, SIDE_BOTTOM, SIDE_TOP);
     vms_matrix orient = vmd_identity_matrix;
     vm_vector_2_matrix(orient, forward, &up, nullptr);

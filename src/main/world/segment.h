@@ -18,7 +18,8 @@ constexpr int CORNERS_PER_SIDE = 4;
 constexpr int SEGMENT_NONE = -1; // solid rock
 constexpr int SEGMENT_EXIT = -2; // the outside of the mine
 
-enum SideNumber { SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM, SIDE_BACK, SIDE_FRONT };
+// As seen by a ship that faces the way the segment does (see extract_orient_from_segment).
+enum SideNumber { SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM, SIDE_FRONT, SIDE_BACK };
 
 // A side that is not flat is split into two triangles along the diagonal between the named corners.
 enum SideType : uint8_t { SIDE_QUAD = 1, SIDE_TRIANGLES_02 = 2, SIDE_TRIANGLES_13 = 3 };

@@ -30,7 +30,7 @@ namespace {
 // A locked door that would shut the players of a multiplayer game in with the first boss.
 constexpr int BOSS_DOOR_LEVEL = 7;
 constexpr int BOSS_DOOR_SEGMENT = 595;
-constexpr int BOSS_DOOR_SIDE = SIDE_FRONT;
+constexpr int BOSS_DOOR_SIDE = SIDE_BACK;
 
 const wall_clip* usable_clip(int clip_num) {
     if (!in_range(clip_num, MAX_WALL_ANIMS))

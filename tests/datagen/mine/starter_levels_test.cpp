@@ -141,7 +141,7 @@ TEST_F(LongStarterLevels, LeaveNoGapsInTheView) {
     for_each_level([](int number) {
         std::vector<std::pair<int, int>> entrances; // to rooms, from the tunnels that lead there
         for (int segnum = 0; segnum < Num_segments; ++segnum)
-            if (const int beyond = Segments[segnum].children[SIDE_BACK];
+            if (const int beyond = Segments[segnum].children[SIDE_FRONT];
                 beyond >= 0 && Segments[beyond].verts[0] != Segments[segnum].verts[4])
                 entrances.emplace_back(segnum, beyond);
 
@@ -158,7 +158,7 @@ TEST_F(LongStarterLevels, LeaveNoGapsInTheView) {
             render_frame(0);
             const bool may_see_outside =
                 std::ranges::any_of(std::span(Render_list).first(N_render_segs), [](int segnum) {
-                    return segnum >= 0 && Segments[segnum].children[SIDE_BACK] == SEGMENT_EXIT;
+                    return segnum >= 0 && Segments[segnum].children[SIDE_FRONT] == SEGMENT_EXIT;
                 });
             EXPECT_TRUE(may_see_outside || count_pixels(grd_curcanv->bitmap, UNDRAWN) < WIDTH * HEIGHT / 200)
                 << "view " << view;

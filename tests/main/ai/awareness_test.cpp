@@ -19,8 +19,8 @@ struct Alertness : testing::Test {
 };
 
 TEST_F(Alertness, NoiseCarriesFourSegmentsThroughDoorsAndWearsOff) {
-    add_wall(1, SIDE_BACK, WALL_TYPE_DOOR);
-    add_wall(2, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
+    add_wall(2, SIDE_FRONT, WALL_TYPE_DOOR);
     const int8_t& near = sentry_in(4);
     const int8_t& far = sentry_in(5);
 
@@ -72,7 +72,7 @@ TEST_F(Alertness, TheViewConeWidensWithAgitationButNotThroughDoors) {
     EXPECT_EQ(visibility(), PLAYER_VISIBLE);
     Overall_agitation = 65;
     EXPECT_EQ(visibility(), PLAYER_IN_VIEW_CONE);
-    add_wall(1, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
     EXPECT_EQ(visibility(), PLAYER_HIDDEN);
 }
 

@@ -45,7 +45,7 @@ TEST_F(Boss, CloaksWhenHitAndTeleportsOnlyToWhereItFits) {
     for (int vertex = 4; vertex < 12; ++vertex)
         Vertices[vertex].y /= 4;
     validate_segment_all();
-    add_wall(6, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(6, SIDE_FRONT, WALL_TYPE_DOOR);
     object& boss = add_boss(BOSS_KIND_BOSS);
     const std::set<int> listed(Boss_teleport_segs.begin(), Boss_teleport_segs.begin() + Num_boss_teleport_segs);
     EXPECT_EQ(listed, (std::set{0, 2, 3, 4, 5, 6}));

@@ -45,7 +45,7 @@ TEST_F(Combat, ARobotFiresBurstsThatHurt) {
 }
 
 TEST_F(Combat, OnlyAHomingWeaponIsFiredAtAHiddenPlayer) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     object& robot = add_robot(0, at(0, 0, 80), AI_BEHAVIOR_STILL);
     const auto provoke = [&] {
         set_awareness(ai_local_of(robot), AWARENESS_ROBOT_FIRED);
@@ -141,7 +141,7 @@ TEST_F(Combat, ARobotCallsOutOnSightAndThenNowAndThen) {
 
 TEST_F(Combat, DistantRobotsThinkLessOften) {
     build_arena(20);
-    add_wall(0, SIDE_BACK, WALL_TYPE_CLOSED);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_CLOSED);
     for (const auto& [distance, interval] : {std::pair{90, 1.0 / 32}, {120, 0.5}, {200, 1.0}, {300, 2.0}}) {
         const ai_local& local = ai_local_of(add_robot(0, at(0, 0, distance), AI_BEHAVIOR_STILL));
         fix before = 0;
@@ -171,7 +171,7 @@ TEST_F(Combat, DamagedRobotsDoNoHarm) {
 }
 
 TEST_F(Combat, ARobotThatFitsNowhereIsDestroyed) {
-    add_wall(Highest_segment_index, SIDE_FRONT, WALL_TYPE_CLOSED);
+    add_wall(Highest_segment_index, SIDE_BACK, WALL_TYPE_CLOSED);
     object& robot = add_robot(0, at(0, 0, 20 * Highest_segment_index));
     robot.size = 11_fx;
     EXPECT_EQ(get_random_child(robot.segnum), -1);

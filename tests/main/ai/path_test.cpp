@@ -44,10 +44,10 @@ TEST_F(Paths, LeadToTheEndOrAsFarAsTheyMay) {
 }
 
 TEST_F(Paths, PassOnlyTheDoorsThatTheTravellerOpens) {
-    add_wall(3, SIDE_BACK, WALL_TYPE_DOOR);
-    add_wall(5, SIDE_BACK, WALL_TYPE_DOOR, 0, KEY_RED);
-    Segments[8].children[SIDE_BACK] = SEGMENT_EXIT;
-    Segments[8].sides[SIDE_BACK].wall_num = 0;
+    add_wall(3, SIDE_FRONT, WALL_TYPE_DOOR);
+    add_wall(5, SIDE_FRONT, WALL_TYPE_DOOR, 0, KEY_RED);
+    Segments[8].children[SIDE_FRONT] = SEGMENT_EXIT;
+    Segments[8].sides[SIDE_FRONT].wall_num = 0;
 
     const auto end_for = [](const object& traveller) { return search(traveller, {1, 20}).back(); };
     EXPECT_EQ(end_for(add_robot(0, at(0, 0, 20))), 3);
@@ -57,7 +57,7 @@ TEST_F(Paths, PassOnlyTheDoorsThatTheTravellerOpens) {
 }
 
 TEST_F(Paths, AStationRobotFliesHomeAndStaysThere) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_CLOSED);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_CLOSED);
     const object& robot = add_robot(0, at(0, 0, 100), AI_BEHAVIOR_STATION, 10);
     const int8_t& mode = ai_local_of(robot).mode;
 
@@ -93,7 +93,7 @@ TEST_F(Paths, AFugitiveRunsFromThePlayerAndLaysBombs) {
 }
 
 TEST_F(Paths, ADoorSeekerOpensTheDoorsThatItFinds) {
-    const wall& door = add_wall(3, SIDE_BACK, WALL_TYPE_DOOR);
+    const wall& door = add_wall(3, SIDE_FRONT, WALL_TYPE_DOOR);
     add_robot(ROBOT_DOOR_SEEKER, at(0, 0, 40));
     EXPECT_GT(play_until([&] { return door.state != DOOR_STATE_CLOSED; }), 0);
     EXPECT_TRUE(new_objects_of(OBJECT_TYPE_WEAPON).empty());
@@ -104,7 +104,7 @@ TEST_F(Paths, APatrolLoopsWhenItSeesTheOtherEndAndOtherwiseTurnsBack) {
         object& robot = add_robot(0, at(0, 0, 40), AI_BEHAVIOR_FOLLOW_PATH, 5);
         create_path(robot);
         if (blocked)
-            add_wall(3, SIDE_BACK, WALL_TYPE_CLOSED);
+            add_wall(3, SIDE_FRONT, WALL_TYPE_CLOSED);
         move_to(robot, at(0, 0, 100));
         robot.ai.path_index = 3;
         ai_follow_path(robot, PLAYER_HIDDEN);

@@ -28,7 +28,7 @@ class ObjectsInView : public Scene {
 protected:
     ObjectsInView() {
         build(5);
-        Segments[4].sides[SIDE_BACK].tmap_num = FAR_WALL;
+        Segments[4].sides[SIDE_FRONT].tmap_num = FAR_WALL;
         std::iota(ObjBitmapPtrs.begin(), ObjBitmapPtrs.end(), 0);
         std::iota(ObjBitmaps.begin(), ObjBitmaps.end(), 0);
         make_plate_model(RED_MODEL, RED);

@@ -39,8 +39,8 @@ TEST_F(Visibility, ACorridorEndsInBlackAtTheRenderDepth) {
 }
 
 TEST_F(Visibility, StopsAtAClosedDoorButNotAtAnOpenOneOrAGrate) {
-    wall& door = add_wall(2, SIDE_BACK, WALL_TYPE_DOOR);
-    side& face = Segments[2].sides[SIDE_BACK];
+    wall& door = add_wall(2, SIDE_FRONT, WALL_TYPE_DOOR);
+    side& face = Segments[2].sides[SIDE_FRONT];
     face.tmap_num = RED;
     EXPECT_EQ(render(), RED);
     EXPECT_EQ(N_render_segs, 3);
@@ -58,10 +58,10 @@ TEST_F(Visibility, StopsAtAClosedDoorButNotAtAnOpenOneOrAGrate) {
 
 TEST_F(Visibility, TheRearViewLooksBackAndAnExitIsLeftUndrawn) {
     Rear_view = true;
-    Segments[0].sides[SIDE_FRONT].tmap_num = RED;
+    Segments[0].sides[SIDE_BACK].tmap_num = RED;
     EXPECT_EQ(render(), RED);
     EXPECT_EQ(N_render_segs, 1);
-    Segments[0].children[SIDE_FRONT] = SEGMENT_EXIT;
+    Segments[0].children[SIDE_BACK] = SEGMENT_EXIT;
     EXPECT_EQ(render(), test_color(HUE_MAGENTA));
 }
 
@@ -87,7 +87,7 @@ TEST_F(Visibility, BadTextureNumbersFallBack) {
     texmerge_init(10);
     Rear_view = true;
     Textures[0] = BLUE;
-    side& face = Segments[0].sides[SIDE_FRONT];
+    side& face = Segments[0].sides[SIDE_BACK];
     for (auto [base, overlay, seen] :
          {std::tuple{-5, 0, BLUE}, {800, 0, BLUE}, {RED, 0x4000 | 900, RED}, {RED, GREEN, GREEN}}) {
         face.tmap_num = int16_t(base);
@@ -95,7 +95,7 @@ TEST_F(Visibility, BadTextureNumbersFallBack) {
         EXPECT_EQ(render(), seen);
     }
     face.type = 7;
-    EXPECT_TRUE(contains(fatal_error_of([] { render_side(0, SIDE_FRONT); }),
+    EXPECT_TRUE(contains(fatal_error_of([] { render_side(0, SIDE_BACK); }),
                          "Illegal side type in render_side, type = 7, segment # = 0, side # = 5"));
 }
 

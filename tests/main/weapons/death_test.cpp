@@ -49,7 +49,7 @@ TEST_F(Death, ARobotIsShotBurstsDropsItsLoadAndLeavesNothingElse) {
 }
 
 TEST_F(Death, ABlastFadesWithDistanceStopsAtWallsAndSparesItsMakersKind) {
-    add_wall(3, SIDE_BACK, WALL_TYPE_CLOSED);
+    add_wall(3, SIDE_FRONT, WALL_TYPE_CLOSED);
     const object& maker = add_robot(3, at(0, 5, 200));
     const object& kin = add_robot(3, at(5, 0, 60));
     const object& halfway = add_robot(0, at(0, 0, 40));
@@ -112,12 +112,12 @@ TEST_F(Death, WhatHasNoModelOrIsAlreadyGoneLeavesNoWreck) {
 }
 
 TEST_F(Death, AWallExplodesInThirtyTwoFireballsOfWhichEightHurt) {
-    add_wall(2, SIDE_BACK, WALL_TYPE_BLASTABLE);
+    add_wall(2, SIDE_FRONT, WALL_TYPE_BLASTABLE);
     const object& bystander = add_dummy(at(0, 0, 45));
     Objects[object_number(bystander)].movement_type = MOVEMENT_TYPE_NONE;
     const auto texture = [](int segnum, int side) { return Segments[segnum].sides[side].tmap_num; };
 
-    explode_wall(2, SIDE_BACK);
+    explode_wall(2, SIDE_FRONT);
     int fireballs = 0, hurts = 0;
     for (int frame = 1; frame <= 2 * 128; ++frame) {
         FrameTime = FIX_ONE / 128; // at most one fireball a frame
@@ -128,14 +128,14 @@ TEST_F(Death, AWallExplodesInThirtyTwoFireballsOfWhichEightHurt) {
         if (frame == 64) {
             EXPECT_EQ(fireballs, 8);
         }
-        EXPECT_EQ(texture(2, SIDE_BACK), CORRIDOR_WALL_TEXTURE + (frame > 96 ? 4 : 0));
+        EXPECT_EQ(texture(2, SIDE_FRONT), CORRIDOR_WALL_TEXTURE + (frame > 96 ? 4 : 0));
         Objects[object_number(bystander)].shields = 20_fx;
     }
     EXPECT_EQ(fireballs, 32);
     EXPECT_EQ(hurts, 8);
-    EXPECT_EQ(texture(3, SIDE_FRONT), CORRIDOR_WALL_TEXTURE + 4);
+    EXPECT_EQ(texture(3, SIDE_BACK), CORRIDOR_WALL_TEXTURE + 4);
 
-    explode_wall(5, SIDE_BACK); // as if left over from another mine
+    explode_wall(5, SIDE_FRONT); // as if left over from another mine
     play_seconds(1);
     EXPECT_TRUE(new_objects_of(OBJECT_TYPE_FIREBALL).empty());
 }

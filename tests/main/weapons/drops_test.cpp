@@ -110,9 +110,9 @@ TEST_F(Drops, InAMultiplayerGameADropIsListedUpToTwentyAndKeysStayPut) {
 
 TEST_F(Drops, APlaceForADropLiesWhereAPlayerCanGet) {
     EXPECT_EQ(pick_connected_segment(*ConsoleObject, 0), 0);
-    add_wall(3, SIDE_BACK, WALL_TYPE_DOOR, 0, KEY_RED);
-    add_wall(8, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
-    Segments[0].sides[SIDE_FRONT].wall_num = 0; // a door with rock behind it
+    add_wall(3, SIDE_FRONT, WALL_TYPE_DOOR, 0, KEY_RED);
+    add_wall(8, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
+    Segments[0].sides[SIDE_BACK].wall_num = 0; // a door with rock behind it
     EXPECT_EQ(pick_connected_segment(*ConsoleObject, 8), 8);
     EXPECT_EQ(pick_connected_segment(*ConsoleObject, 9), -1);
 

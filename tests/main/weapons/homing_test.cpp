@@ -53,7 +53,7 @@ TEST_F(Homing, HitsARobotThatAStandardMissileMisses) {
 }
 
 TEST_F(Homing, LocksOnToTheVisibleRobotNearestItsAxis) {
-    add_wall(5, SIDE_BACK, WALL_TYPE_CLOSED);
+    add_wall(5, SIDE_FRONT, WALL_TYPE_CLOSED);
     object& cloaked = add_dummy(at(1, -1, 50));
     cloaked.ai.cloaked = 1;
     const object& best = add_dummy(at(4, 0, 80));

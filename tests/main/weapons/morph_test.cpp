@@ -23,7 +23,7 @@ struct Morph : testing::Test {
 };
 
 TEST_F(Morph, ARobotMakersRobotGrowsPartByPartAndOnlyThenFires) {
-    add_wall(4, SIDE_BACK, WALL_TYPE_CLOSED); // so that its way out leads towards the ship
+    add_wall(4, SIDE_FRONT, WALL_TYPE_CLOSED); // so that its way out leads towards the ship
     fuelcen_activate(Segments[4], SEGMENT_SPECIAL_ROBOT_MAKER);
     RobotCenters[0].robot_flags = 1;
     init_all_matcens();

@@ -28,7 +28,7 @@ struct Collisions : testing::Test {
 
     static void touch(object& mover, object& other) { collide_two_objects(mover, other, other.pos); }
     static void hit_back_side(object& obj, fix speed = FIX_ONE) {
-        collide_object_with_wall(obj, speed, 0, SIDE_BACK, at(0, 0, 10));
+        collide_object_with_wall(obj, speed, 0, SIDE_FRONT, at(0, 0, 10));
     }
     static object& shot_by(const object& parent, int type = WEAPON_LASER_1, fix damage = 8_fx) {
         return add_shot(parent, type, at(0, 0, 5), at(0, 0, 1), damage);
@@ -216,7 +216,7 @@ TEST_F(Collisions, AShotSoundsLikeWhatItHits) {
                           {WALL_TYPE_BLASTABLE, 0, false, {OWN_SOUND}}}) {
         build_corridor();
         Weapon_info[WEAPON_LASER_1].wall_hit_sound = OWN_SOUND;
-        const wall& w = add_wall(0, SIDE_BACK, c.type, c.flags);
+        const wall& w = add_wall(0, SIDE_FRONT, c.type, c.flags);
         object& shot = shot_by(c.by_player ? ship : add_object(OBJECT_TYPE_ROBOT, 0, {}));
         hit_back_side(shot);
         EXPECT_EQ(sounds_heard(), c.sounds);
@@ -255,7 +255,7 @@ TEST_F(Collisions, OnlySomeRobotsOpenDoorsAndOnlyPlainOnes) {
                          {ROBOT_DOOR_SEEKER, AI_BEHAVIOR_NORMAL, KEY_NOT_NEEDED, true},
                          {ROBOT_DOOR_SEEKER, AI_BEHAVIOR_NORMAL, KEY_GOLD, false}}) {
         build_corridor();
-        add_wall(0, SIDE_BACK, WALL_TYPE_DOOR, 0, c.key);
+        add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR, 0, c.key);
         object& robot = add_object(OBJECT_TYPE_ROBOT, c.robot, {});
         robot.ai.behavior = static_cast<uint8_t>(c.behavior);
         hit_back_side(robot);

@@ -41,12 +41,12 @@ struct WallEffects : testing::Test {
         static uint8_t pixels[]{7, TRANSPARENCY_COLOR, TRANSPARENCY_COLOR, TRANSPARENCY_COLOR};
         gr_init_bitmap(GameBitmaps[Textures[100]], BM_INDEX8, 0, 0, 2, 2, 2, pixels);
         Effects[0].destroyed_texture = 200;
-        return Segments[segnum].sides[SIDE_BACK].tmap_num2 = static_cast<uint16_t>(100 | quarter_turns << 14);
+        return Segments[segnum].sides[SIDE_FRONT].tmap_num2 = static_cast<uint16_t>(100 | quarter_turns << 14);
     }
 
     // Seen from inside the segment, u runs to the left and v downwards.
     static bool shoot(int segnum, int u, int v) {
-        return check_effect_blowup(segnum, SIDE_BACK, at(5 - 10 * u, 5 - 10 * v, 20 * segnum + 10));
+        return check_effect_blowup(segnum, SIDE_FRONT, at(5 - 10 * u, 5 - 10 * v, 20 * segnum + 10));
     }
 };
 

@@ -55,7 +55,7 @@ TEST(Geometry, ASideIsSplitOnlyBeyondTheToleranceAndThenBulgesOutwards) {
         build_corridor(1);
         Vertices[7].z += push; // corner 3 of the back side
         validate_segment_all();
-        EXPECT_EQ(Segments[0].sides[SIDE_BACK].type, type) << push;
+        EXPECT_EQ(Segments[0].sides[SIDE_FRONT].type, type) << push;
         EXPECT_EQ(is_point_in_segment(at(0, 0, 10.25), 0), push == 1_fx);
         EXPECT_TRUE(is_point_in_segment(at(0, 0, 9.99), 0));
     }
@@ -86,7 +86,7 @@ TEST(Geometry, NeighboursAgreeOnTheirTwistedSidesAndLeaveNoGaps) {
 
 TEST(Geometry, APointIsFoundEvenWhenTheWalkGoesInCircles) {
     build_corridor();
-    Segments[1].children[SIDE_BACK] = 0;
+    Segments[1].children[SIDE_FRONT] = 0;
     EXPECT_EQ(trace_segs(at(0, 0, 60), 0), -1);
     EXPECT_EQ(find_point_seg(at(0, 0, 60), 0), 3);
     EXPECT_EQ(find_point_seg(at(0, 0, 10), -1), 0);
@@ -95,7 +95,7 @@ TEST(Geometry, APointIsFoundEvenWhenTheWalkGoesInCircles) {
 
 TEST(Geometry, ConnectedDistanceRunsOverTheCentresOfOpenSegments) {
     build_corridor(6);
-    add_wall(3, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(3, SIDE_FRONT, WALL_TYPE_DOOR);
     struct Case {
         int from, to, max_depth;
         fix distance;
@@ -145,7 +145,7 @@ TEST(Geometry, TheImageOfASegmentHasTheLayoutThatPeersSum) {
     const auto image = writer.bytes();
     ASSERT_EQ(image.size(), 520u);
     EXPECT_EQ(image[80 + 7], 0xC1);
-    EXPECT_EQ(image[480 + 2 * SIDE_BACK], 2);
+    EXPECT_EQ(image[480 + 2 * SIDE_FRONT], 2);
     EXPECT_EQ(image[511], 0xFF);
     EXPECT_EQ(image[514], 4);
 }

@@ -79,8 +79,8 @@ TEST_F(Physics, ShotsBounceAndOtherThingsSlide) {
 }
 
 TEST_F(Physics, AFlareSticksToADoorUntilThatOpens) {
-    add_wall(2, SIDE_BACK, WALL_TYPE_DOOR);
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
+    add_wall(2, SIDE_FRONT, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
     object& flare = add_shot(ship, WEAPON_FLARE, at(0, 0, 5), at(0, 0, 100), FIX_ONE);
     flare.physics.flags = PHYSICS_FLAG_STICK;
     for (int frame = 0; frame < 64; ++frame) {
@@ -90,7 +90,7 @@ TEST_F(Physics, AFlareSticksToADoorUntilThatOpens) {
     EXPECT_EQ(flare.pos, at(0, 0, 9));
     EXPECT_EQ(Num_stuck_objects, 1);
 
-    wall_toggle(1, SIDE_FRONT);
+    wall_toggle(1, SIDE_BACK);
     wall_frame_process();
     EXPECT_EQ(flare.lifeleft, 0.25_fx);
     EXPECT_EQ(Num_stuck_objects, 0);
@@ -125,7 +125,7 @@ TEST_F(Physics, StraysAreBroughtBackIntoTheMine) {
 }
 
 TEST_F(Physics, AShipThatSeepsThroughAClosedDoorIsPutBack) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     ship.physics.drag = 0;
     ship.pos.z = 10_fx + 250;
     ship.physics.velocity.z = 128; // too slow for the cast to place the hit
@@ -203,7 +203,7 @@ TEST_F(Physics, ABombThatRunsOutOfLifeExplodesOnce) {
 }
 
 TEST_F(Physics, ASlewedObjectFliesFreelyButIsFatalToTheMovementPass) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     EXPECT_FALSE(slew_frame(0));
     slew_init(ship);
     EXPECT_FALSE(slew_frame(0));

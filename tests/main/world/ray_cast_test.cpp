@@ -31,7 +31,7 @@ TEST(RayCast, ListsTheSegmentsUpToWhereItEnds) {
     EXPECT_EQ(blocked.hit_type, HIT_TYPE_WALL);
     EXPECT_EQ(blocked.hit_pnt, at(0, 0, 68));
     EXPECT_EQ(blocked.hit_wallnorm, at(0, 0, -1));
-    EXPECT_EQ(std::tuple(blocked.hit_seg, blocked.hit_side_seg, blocked.hit_side), std::tuple(3, 3, SIDE_BACK));
+    EXPECT_EQ(std::tuple(blocked.hit_seg, blocked.hit_side_seg, blocked.hit_side), std::tuple(3, 3, SIDE_FRONT));
     EXPECT_EQ(path_of(blocked), (std::vector{0, 1, 2, 3}));
 }
 
@@ -59,7 +59,7 @@ TEST(RayCast, TheSideReportedBelongsToTheNearestHit) {
 
 TEST(RayCast, PassesAGratingOnlyAsItsFlagsAllow) {
     build_corridor();
-    add_wall(0, SIDE_BACK, WALL_TYPE_CLOSED);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_CLOSED);
     uint8_t pixels[]{7, TRANSPARENCY_COLOR, 7, 7}; // a hole where u > 1/2 and v < 1/2: up and to the left
     raster_bitmap& grating = GameBitmaps[CORRIDOR_WALL_TEXTURE];
     gr_init_bitmap(grating, BM_INDEX8, 0, 0, 2, 2, 2, pixels);
@@ -86,7 +86,7 @@ TEST(RayCast, PassesAGratingOnlyAsItsFlagsAllow) {
 
 TEST(RayCast, TheCheatTakesOnlyTheLocalShipThroughDoorsAndNotIntoRock) {
     build_corridor();
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     Physics_cheat_flag = PHYSICS_CHEAT_ON;
     EXPECT_EQ(cast({}, at(0, 0, 99), 0, 0, 0).hit_side_seg, 3);
     EXPECT_EQ(cast({}, at(0, 0, 99)).hit_side_seg, 0);
@@ -160,7 +160,7 @@ TEST(RayCast, GivesUpAfterAHundredSegments) {
 
 TEST(RayCast, ASphereIsStoppedByRockButNotByDoors) {
     build_corridor();
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     EXPECT_FALSE(sphere_intersects_wall(at(0, 0, 9), 0, 5_fx));
     EXPECT_TRUE(sphere_intersects_wall(at(6, 0, 0), 0, 5_fx));
 }

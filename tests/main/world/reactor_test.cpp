@@ -79,7 +79,7 @@ TEST_F(Reactor, GrowsTougherWithTheLevelAndGivesWayToABoss) {
 
 TEST_F(Reactor, FiresOnceItHasSeenTheShipAndHasAGunThatBears) {
     Believed_player_pos = ship.pos;
-    wall& door = add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
+    wall& door = add_wall(1, SIDE_BACK, WALL_TYPE_DOOR);
     EXPECT_EQ(count_volleys(32), 0);
 
     door.type = WALL_TYPE_OPEN;
@@ -91,8 +91,8 @@ TEST_F(Reactor, FiresOnceItHasSeenTheShipAndHasAGunThatBears) {
 }
 
 TEST_F(Reactor, FallsToThePlayerAloneAndOpensTheWayOut) {
-    const wall& exit = add_wall(2, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
-    ControlCenterTriggers = {.link_count = 1, .link_segments = {2}, .link_sides = {SIDE_BACK}};
+    const wall& exit = add_wall(2, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
+    ControlCenterTriggers = {.link_count = 1, .link_segments = {2}, .link_sides = {SIDE_FRONT}};
     shoot_reactor(add_object(OBJECT_TYPE_ROBOT, 0, at(0, 0, 20)));
     EXPECT_EQ(reactor.shields, 250_fx);
 

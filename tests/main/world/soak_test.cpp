@@ -26,8 +26,8 @@ public:
         FrameTime = FIX_ONE / 25;
         local_player().flags = PLAYER_FLAG_INVULNERABLE;
         for (int segnum = 0; segnum < Num_segments; segnum += 3) {
-            if (Segments[segnum].children[SIDE_BACK] >= 0)
-                add_wall(segnum, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE);
+            if (Segments[segnum].children[SIDE_FRONT] >= 0)
+                add_wall(segnum, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE);
         }
     }
 
@@ -37,7 +37,7 @@ public:
         ConsoleObject->physics.thrust = ConsoleObject->physics.thrust * 0.9_fx + any_vector(2);
         if (object& obj = Objects[below(MAX_OBJECTS)]; obj.type != OBJECT_TYPE_NONE)
             obj.physics.velocity = any_vector(150);
-        wall_toggle(below(Num_segments), SIDE_BACK);
+        wall_toggle(below(Num_segments), SIDE_FRONT);
         wall_frame_process();
         move_objects();
     }

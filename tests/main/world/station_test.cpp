@@ -23,13 +23,13 @@ struct Stations : testing::Test {
 
     // On the back side of `segnum`, linked to the back side of `target`.
     static trigger& add_trigger(int segnum, int flags, int target, fix value = 0) {
-        add_wall(segnum, SIDE_BACK, WALL_TYPE_OPEN).trigger = static_cast<int8_t>(Num_triggers);
+        add_wall(segnum, SIDE_FRONT, WALL_TYPE_OPEN).trigger = static_cast<int8_t>(Num_triggers);
         trigger& t = Triggers[Num_triggers++];
         t.flags = static_cast<uint16_t>(flags);
         t.value = value;
         t.link_count = 1;
         t.link_segments[0] = static_cast<int16_t>(target);
-        t.link_sides[0] = SIDE_BACK;
+        t.link_sides[0] = SIDE_FRONT;
         return t;
     }
 
@@ -68,7 +68,7 @@ struct Stations : testing::Test {
 TEST_F(Stations, EveryTriggerCrossedFiresEveryTimeButOnlyOnTheWayOut) {
     const trigger& once = add_trigger(0, TRIGGER_SHIELD_DRAIN | TRIGGER_ONE_SHOT | TRIGGER_ON, 0, 60_fx);
     add_trigger(1, TRIGGER_ENERGY_DRAIN | TRIGGER_ILLUSION_OFF, 3, 10_fx);
-    const wall& illusion = add_wall(3, SIDE_BACK, WALL_TYPE_ILLUSION);
+    const wall& illusion = add_wall(3, SIDE_FRONT, WALL_TYPE_ILLUSION);
 
     fly(add_object(OBJECT_TYPE_PLAYER, 1, at(6, 0, 0)), 40);
     EXPECT_EQ(illusion.flags, 0);
@@ -81,14 +81,14 @@ TEST_F(Stations, EveryTriggerCrossedFiresEveryTimeButOnlyOnTheWayOut) {
     EXPECT_FALSE(once.flags & TRIGGER_ON);
 
     Newdemo_state = DEMO_STATE_PLAYBACK;
-    check_trigger(1, SIDE_BACK, 0);
+    check_trigger(1, SIDE_FRONT, 0);
     EXPECT_EQ(local_player().energy, 90_fx);
 }
 
 TEST_F(Stations, AnotherPlayersTriggerActsOnTheMineAlone) {
     Game_mode = GAME_MODE_NETWORK;
     const station& maker = add_maker(3, 1);
-    const wall& door = add_wall(3, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
+    const wall& door = add_wall(3, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_LOCKED);
     add_trigger(0, TRIGGER_DOORS | TRIGGER_SHIELD_DRAIN | TRIGGER_SECRET_EXIT | TRIGGER_ROBOT_MAKER, 3, 10_fx);
     EXPECT_FALSE(check_trigger_sub(0, 1));
     EXPECT_EQ(door.state, DOOR_STATE_OPENING);

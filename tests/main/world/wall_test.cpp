@@ -24,14 +24,14 @@ struct WallsAndDoors : testing::Test {
 
     // Both ways through the back side of a segment, which must agree.
     static bool passable(int segnum) {
-        const bool forwards = side_passability(Segments[segnum], SIDE_BACK) & DOORWAY_FLY;
-        EXPECT_EQ(forwards, bool(side_passability(Segments[segnum + 1], SIDE_FRONT) & DOORWAY_FLY));
+        const bool forwards = side_passability(Segments[segnum], SIDE_FRONT) & DOORWAY_FLY;
+        EXPECT_EQ(forwards, bool(side_passability(Segments[segnum + 1], SIDE_BACK) & DOORWAY_FLY));
         return forwards;
     }
 
     static int frame_shown(int segnum) {
-        const int texture = Segments[segnum].sides[SIDE_BACK].tmap_num;
-        EXPECT_EQ(texture, Segments[segnum + 1].sides[SIDE_FRONT].tmap_num);
+        const int texture = Segments[segnum].sides[SIDE_FRONT].tmap_num;
+        EXPECT_EQ(texture, Segments[segnum + 1].sides[SIDE_BACK].tmap_num);
         return texture - CORRIDOR_WALL_TEXTURE;
     }
 
@@ -51,7 +51,7 @@ TEST_F(WallsAndDoors, LetThroughWhatTheirTypeAndStateSay) {
         DoorState state;
         int opaque, see_through;
     };
-    wall& w = add_wall(0, SIDE_BACK, WALL_TYPE_NORMAL);
+    wall& w = add_wall(0, SIDE_FRONT, WALL_TYPE_NORMAL);
     for (const Case c : {Case{WALL_TYPE_OPEN, 0, DOOR_STATE_CLOSED, 5, 5},
                          {WALL_TYPE_ILLUSION, 0, DOOR_STATE_CLOSED, 3, 7},
                          {WALL_TYPE_ILLUSION, WALL_FLAG_ILLUSION_OFF, DOOR_STATE_CLOSED, 5, 5},
@@ -65,19 +65,19 @@ TEST_F(WallsAndDoors, LetThroughWhatTheirTypeAndStateSay) {
         w.flags = static_cast<uint8_t>(c.flags);
         w.state = c.state;
         GameBitmaps[CORRIDOR_WALL_TEXTURE].flags = BMF_TRANSPARENT;
-        Segments[0].sides[SIDE_BACK].tmap_num2 = 0;
-        EXPECT_EQ(side_passability(Segments[0], SIDE_BACK), c.see_through);
-        Segments[0].sides[SIDE_BACK].tmap_num2 = 0x4001; // an overlay without a hole decides alone
-        EXPECT_EQ(side_passability(Segments[0], SIDE_BACK), c.opaque);
+        Segments[0].sides[SIDE_FRONT].tmap_num2 = 0;
+        EXPECT_EQ(side_passability(Segments[0], SIDE_FRONT), c.see_through);
+        Segments[0].sides[SIDE_FRONT].tmap_num2 = 0x4001; // an overlay without a hole decides alone
+        EXPECT_EQ(side_passability(Segments[0], SIDE_FRONT), c.opaque);
     }
-    Segments[0].children[SIDE_BACK] = SEGMENT_EXIT;
-    EXPECT_EQ(side_passability(Segments[0], SIDE_BACK), DOORWAY_EXTERNAL);
+    Segments[0].children[SIDE_FRONT] = SEGMENT_EXIT;
+    EXPECT_EQ(side_passability(Segments[0], SIDE_FRONT), DOORWAY_EXTERNAL);
 }
 
 TEST_F(WallsAndDoors, AKeyDoorOpensWaitsAndCloses) {
     Text_string[TXT_BLUE] = "blue";
     Text_string[TXT_KEY_REQUIRED] = "needed";
-    const wall& door = add_wall(0, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE, KEY_BLUE);
+    const wall& door = add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE, KEY_BLUE);
     local_player().flags = PLAYER_FLAG_RED_KEY;
 
     ship.orient.forward = at(0, 0, -1);
@@ -106,31 +106,31 @@ TEST_F(WallsAndDoors, AKeyDoorOpensWaitsAndCloses) {
 }
 
 TEST_F(WallsAndDoors, AnythingInTheDoorwayHoldsADoorAndAHitTurnsItRound) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR, WALL_FLAG_DOOR_AUTO_CLOSE);
     object& parked = add_object(OBJECT_TYPE_POWERUP, 0, at(0, 0, 10.5));
-    wall_open_door(0, SIDE_BACK);
+    wall_open_door(0, SIDE_FRONT);
     run_doors(300);
     EXPECT_EQ(frame_shown(0), 4);
 
     parked.size = 0;
     run_doors(12);
     EXPECT_FALSE(passable(0));
-    EXPECT_EQ(wall_hit_process(1, SIDE_FRONT, 0, Player_num, ship), WALL_HIT_DOOR);
+    EXPECT_EQ(wall_hit_process(1, SIDE_BACK, 0, Player_num, ship), WALL_HIT_DOOR);
     EXPECT_EQ(Num_open_doors, 1);
     EXPECT_EQ(ActiveDoors[0].time, 0.25_fx);
 }
 
 TEST_F(WallsAndDoors, OpenOnlyForTheLocalPlayerAndNotWhenLockedUnlessToggled) {
-    wall& door = add_wall(0, SIDE_BACK, WALL_TYPE_DOOR);
-    EXPECT_EQ(wall_hit_process(0, SIDE_BACK, 0, 1, ship), WALL_HIT_NONE);
+    wall& door = add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
+    EXPECT_EQ(wall_hit_process(0, SIDE_FRONT, 0, 1, ship), WALL_HIT_NONE);
     door.flags = WALL_FLAG_DOOR_LOCKED;
-    EXPECT_EQ(wall_hit_process(0, SIDE_BACK, 0, Player_num, ship), WALL_HIT_NO_KEY);
+    EXPECT_EQ(wall_hit_process(0, SIDE_FRONT, 0, Player_num, ship), WALL_HIT_NO_KEY);
     EXPECT_EQ(Num_open_doors, 0);
 
-    wall_toggle(0, SIDE_BACK);
+    wall_toggle(0, SIDE_FRONT);
     run_doors(13);
     EXPECT_EQ(Num_open_doors, 0);
-    wall_toggle(0, SIDE_BACK);
+    wall_toggle(0, SIDE_FRONT);
     run_doors(200);
     EXPECT_TRUE(passable(0));
 }
@@ -141,9 +141,9 @@ TEST_F(WallsAndDoors, BothPartsOfALinkedDoorEndUpOpenHoweverShortTheClipOrLongTh
         build_corridor();
         FrameTime = frame_time;
         WallAnims[CORRIDOR_WALL_CLIP].frame_count = static_cast<int16_t>(frames);
-        add_wall(0, SIDE_BACK, WALL_TYPE_DOOR).linked_wall = 2;
-        add_wall(2, SIDE_BACK, WALL_TYPE_DOOR);
-        wall_open_door(0, SIDE_BACK);
+        add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR).linked_wall = 2;
+        add_wall(2, SIDE_FRONT, WALL_TYPE_DOOR);
+        wall_open_door(0, SIDE_FRONT);
         run_doors(needed);
         EXPECT_EQ(Num_open_doors, 0);
         EXPECT_TRUE(passable(0) && passable(2)) << frames;
@@ -154,49 +154,49 @@ TEST_F(WallsAndDoors, BothPartsOfALinkedDoorEndUpOpenHoweverShortTheClipOrLongTh
 TEST_F(WallsAndDoors, TheFiftyFirstDoorStaysShut) {
     build_corridor(52);
     for (int segnum = 0; segnum <= MAX_ACTIVE_DOORS; ++segnum) {
-        add_wall(segnum, SIDE_BACK, WALL_TYPE_DOOR);
-        wall_open_door(segnum, SIDE_BACK);
+        add_wall(segnum, SIDE_FRONT, WALL_TYPE_DOOR);
+        wall_open_door(segnum, SIDE_FRONT);
     }
     EXPECT_EQ(Num_open_doors, MAX_ACTIVE_DOORS);
     EXPECT_EQ(Walls[100].state, DOOR_STATE_CLOSED);
 }
 
 TEST_F(WallsAndDoors, ABlastableWallShowsItsDamageAndThenGivesWay) {
-    add_wall(0, SIDE_BACK, WALL_TYPE_BLASTABLE);
-    EXPECT_EQ(wall_hit_process(0, SIDE_BACK, 50_fx, -1, ship), WALL_HIT_BLASTABLE);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_BLASTABLE);
+    EXPECT_EQ(wall_hit_process(0, SIDE_FRONT, 50_fx, -1, ship), WALL_HIT_BLASTABLE);
     EXPECT_EQ(frame_shown(0), 2);
-    wall_damage(1, SIDE_FRONT, 30_fx);
+    wall_damage(1, SIDE_BACK, 30_fx);
     EXPECT_FALSE(passable(0));
-    wall_damage(0, SIDE_BACK, 1);
+    wall_damage(0, SIDE_FRONT, 1);
     EXPECT_TRUE(passable(0));
     EXPECT_EQ(frame_shown(0), 4);
 
-    add_wall(1, SIDE_BACK, WALL_TYPE_DOOR);
-    EXPECT_TRUE(contains(fatal_error_of([] { wall_destroy(1, SIDE_BACK); }), "indestructable wall"));
+    add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
+    EXPECT_TRUE(contains(fatal_error_of([] { wall_destroy(1, SIDE_FRONT); }), "indestructable wall"));
 }
 
 TEST_F(WallsAndDoors, ClipsAnimateTheOverlayUnlessToldOtherwiseAndNotDuringPlayback) {
     WallAnims[CORRIDOR_WALL_CLIP].flags = 0;
-    wall_set_tmap_num(0, SIDE_BACK, 1, SIDE_FRONT, CORRIDOR_WALL_CLIP, 3);
+    wall_set_tmap_num(0, SIDE_FRONT, 1, SIDE_BACK, CORRIDOR_WALL_CLIP, 3);
     Newdemo_state = DEMO_STATE_PLAYBACK;
-    wall_set_tmap_num(0, SIDE_BACK, 1, SIDE_FRONT, CORRIDOR_WALL_CLIP, 4);
-    EXPECT_EQ(Segments[1].sides[SIDE_FRONT].tmap_num2, CORRIDOR_WALL_TEXTURE + 3);
+    wall_set_tmap_num(0, SIDE_FRONT, 1, SIDE_BACK, CORRIDOR_WALL_CLIP, 4);
+    EXPECT_EQ(Segments[1].sides[SIDE_BACK].tmap_num2, CORRIDOR_WALL_TEXTURE + 3);
 }
 
 TEST_F(WallsAndDoors, DamagedLevelDataIsHarmless) {
     // No clip.
-    add_wall(0, SIDE_BACK, WALL_TYPE_BLASTABLE).clip = -1;
-    wall_damage(0, SIDE_BACK, 200_fx);
-    wall_toggle(0, SIDE_BACK);
+    add_wall(0, SIDE_FRONT, WALL_TYPE_BLASTABLE).clip = -1;
+    wall_damage(0, SIDE_FRONT, 200_fx);
+    wall_toggle(0, SIDE_FRONT);
     EXPECT_FALSE(passable(0));
 
     // No twin, no time to play, a link to nowhere, and closing without an entry.
-    wall& lonely = add_wall(1, SIDE_BACK, WALL_TYPE_DOOR);
-    Segments[2].sides[SIDE_FRONT].wall_num = -1;
+    wall& lonely = add_wall(1, SIDE_FRONT, WALL_TYPE_DOOR);
+    Segments[2].sides[SIDE_BACK].wall_num = -1;
     WallAnims[CORRIDOR_WALL_CLIP].play_time = 0;
     lonely.linked_wall = 9999;
     lonely.state = DOOR_STATE_CLOSING;
-    wall_open_door(1, SIDE_BACK);
+    wall_open_door(1, SIDE_FRONT);
     run_doors(1);
     EXPECT_TRUE(passable(1));
 
