@@ -32,10 +32,10 @@ struct Scope {
 };
 
 std::optional<Scope> place_scope() {
-    const int x = (grd_curscreen->width - Game_window_w) / 2;
-    const int side = Game_window_w / 6;
-    if (side == 0)
-        return {};
+    // The window has no size until a mode that can resize it has been used.
+    const int width = Game_window_w > 0 ? Game_window_w : grd_curscreen->width;
+    const int x = (grd_curscreen->width - width) / 2;
+    const int side = width / 6;
     switch (Cockpit_mode) {
     case COCKPIT_FULL: return Scope{x, grd_curscreen->height * 2 / 5, side};
     case COCKPIT_STATUS_BAR: return Scope{x, (max_window_h - Game_window_h) / 2, side};

@@ -11,9 +11,6 @@ namespace {
 
 constexpr size_t MAX_POINTS = 1000, MAX_MORPHING_POINTS = 200;
 
-// Of players 2 to 8; the first has the ship's own.
-constexpr uint32_t PLAYER_COLORS[] = {0xD81008, 0x10B810, 0xF058F8, 0xF88008, 0xC08830, 0x70A860, 0xE8E810};
-
 Painting paint_skin(Surface surface) {
     const Color color = rgb(surface.color);
     Painting skin = paint_metal(color * 1.15, 80);

@@ -11,8 +11,8 @@ namespace datagen::starter {
 // A body with, optionally, a jointed arm on its right and the mirror image of that on its left.
 struct Shape {
     Mesh body;
-    Mesh arm{};      // about its joint
-    Vec3 shoulder{}; // that joint; the body stays to the left of it
+    Mesh arm{};                  // about its joint
+    Vec3 shoulder{};             // that joint; the body stays to the left of it
     std::vector<Vec3> muzzles{}; // on the right arm if there is one, else on the body
 
     Mesh whole() const { return body + arm.moved(shoulder).paired(); }
@@ -28,6 +28,8 @@ constexpr std::array<Surface, 6> SHIP_SURFACES{{{0xC0C4CC},
                                                 {0x70D0FC, Finish::engine},
                                                 {0x7878B8},
                                                 {0x7878B8, Finish::striped}}};
+// Of players 2 to 8; the first has the ship's own.
+constexpr uint32_t PLAYER_COLORS[] = {0xD81008, 0x10B810, 0xF058F8, 0xF88008, 0xC08830, 0x70A860, 0xE8E810};
 Mesh ship_mesh();
 
 Shape reactor_shape();
