@@ -1,6 +1,7 @@
 // The payload of each event.
 #include "main/demo/demo_record.h"
 
+#include "core/scoped_value.h"
 #include "main/demo/demo_object.h"
 #include "main/demo/demo_writer.h"
 #include "main/weapons/weapon_select.h"
@@ -107,7 +108,14 @@ void newdemo_record_player_weapon(bool secondary, int weapon) {
     record_event(DEMO_EV_PLAYER_WEAPON, secondary, byte(weapon), secondary ? Secondary_weapon : Primary_weapon);
 }
 
-void newdemo_record_player_score(int points) { record_event(DEMO_EV_PLAYER_SCORE, points); }
+void newdemo_record_player_score(int points) {
+    // The bonus is awarded between levels, while the recording is suspended, and playback only adds up changes.
+    if (!demo_recording_open())
+        return;
+    const ScopedValue resumed(Newdemo_state, DEMO_STATE_RECORDING);
+    record_event(DEMO_EV_PLAYER_SCORE, points);
+}
+
 void newdemo_record_primary_ammo(int old_ammo, int new_ammo) { record_ammo(DEMO_EV_PRIMARY_AMMO, old_ammo, new_ammo); }
 
 void newdemo_record_secondary_ammo(int old_ammo, int new_ammo) {

@@ -65,8 +65,11 @@ public:
         while (!result_) {
             pointer_.read();
             int key = keypad_as_digit(key_inkey());
-            if (poll)
+            if (poll) {
+                raster_canvas window = view_.window(); // the items' positions are within it
+                const CanvasScope in_menu(&window);
                 poll(items_, key, current_);
+            }
             if (game_runs && multi_menu_poll() == -1)
                 key = MENU_CLOSED;
 

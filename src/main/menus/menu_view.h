@@ -28,6 +28,9 @@ public:
     bool is_over_close_box(const Pointer& pointer) const;
     void drag_slider(menu_item& slider, const Pointer& pointer) const;
 
+    // Made anew for each drawing, since a poll function may have changed the video mode.
+    raster_canvas window() const;
+
 private:
     void lay_out();
     void draw_backdrop();
@@ -36,9 +39,6 @@ private:
     void nm_string(const menu_item& item, const char* text) const;
     void nm_rstring(const menu_item& item, const char* text) const;
     void repaint(Rect area) const;
-
-    // Made anew for each drawing, since a poll function may have changed the video mode.
-    raster_canvas window() const;
 
     MenuLook look_;
     std::span<menu_item> items_;
