@@ -83,14 +83,18 @@ Painting hidden_door(double progress) {
     return parted(seam, progress, true, HOLE);
 }
 
-// A bulkhead with a barred window, which cracks and at last leaves a ragged rim.
+// A bulkhead that cracks and at last leaves a ragged rim. Shots go through its windows, so the middle is solid.
 Painting blastable_wall(double progress) {
     Painting wall = paint_panels(rgb(0xB09C84), 0);
     paint_stripes(wall, {0, 50, SIZE, 8}, rgb(0xF87C08));
-    wall.fill({12, 14, 40, 28}, CLEAR);
-    for (int x = 18; x < 48; x += 8)
-        paint_pipe(wall, {x, 14, 3, 28}, DOOR_STEEL);
-    wall.outline({11, 13, 42, 30}, rgb(0x404048));
+    for (const int x : {5, 44}) {
+        wall.fill({x, 14, 15, 32}, CLEAR);
+        paint_pipe(wall, {x + 6, 14, 3, 32}, DOOR_STEEL);
+        wall.outline({x - 1, 13, 17, 34}, rgb(0x404048));
+    }
+    wall.disc({MIDDLE, MIDDLE}, 9, rgb(0x404048)); // the lock, which asks to be shot at
+    wall.disc({MIDDLE, MIDDLE}, 7, rgb(0xF87C08));
+    wall.disc({MIDDLE, MIDDLE}, 3, rgb(0x404048));
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             const double u = 1.0 * x / SIZE, v = 1.0 * y / SIZE, rough = fractal(u, v, 6, 73);
