@@ -1,4 +1,5 @@
 // The levels of the built starter data, as the game's own loader, geometry and renderer see them.
+#include "core/bounds.h"
 #include "core/cfile.h"
 #include "datagen/starter/levels.h"
 #include "graphics2d/blit.h"
@@ -53,6 +54,11 @@ protected:
     static std::span<object> objects() { return std::span(Objects).first(num_objects); }
 };
 
+bool ship_reaches_side(int segnum, int sidenum) {
+    const fvi_query flight{.p0 = compute_segment_center(Segments[segnum]), .p1 = compute_center_point_on_side(Segments[segnum], sidenum), .startseg = segnum, .rad = ConsoleObject->size};
+    return find_vector_intersection(flight).hit_type == HIT_TYPE_NONE;
+}
+
 TEST_F(StarterLevels, AreSoundToTheGamesGeometry) {
     for_each_level([](int) {
         for (int segnum = 0; segnum < Num_segments; ++segnum) {
@@ -70,6 +76,7 @@ TEST_F(StarterLevels, AreSoundToTheGamesGeometry) {
                 ASSERT_TRUE(std::ranges::is_permutation(get_side_verts(segnum, sidenum),
                                                         get_side_verts(seg.children[sidenum], back)));
                 ASSERT_EQ(seg.sides[sidenum].wall_num == -1, neighbour.sides[back].wall_num == -1);
+                ASSERT_TRUE(seg.sides[sidenum].wall_num != -1 || ship_reaches_side(segnum, sidenum)) << segnum;
             }
         }
         for (object& obj : objects())
@@ -139,18 +146,17 @@ TEST_F(LongStarterLevels, LeaveNoGapsInTheView) {
     Max_linear_depth = Max_linear_depth_objects = 50;
 
     for_each_level([](int number) {
-        std::vector<std::pair<int, int>> entrances; // to rooms, from the tunnels that lead there
+        // A tunnel is dug after the room that it leads to.
+        std::vector<int> entrances;
         for (int segnum = 0; segnum < Num_segments; ++segnum)
-            if (const int beyond = Segments[segnum].children[SIDE_FRONT];
-                beyond >= 0 && Segments[beyond].verts[0] != Segments[segnum].verts[4])
-                entrances.emplace_back(segnum, beyond);
+            if (in_range(Segments[segnum].children[SIDE_FRONT], segnum))
+                entrances.push_back(segnum);
 
         OwnedBitmap sheet(COLUMNS * WIDTH, ROWS * HEIGHT);
-        for (int view = 0; view < COLUMNS * ROWS; ++view) {
+        for (int view = 0; view < std::min<int>(COLUMNS * ROWS, std::ssize(entrances) + 1); ++view) {
             if (view > 0) {
-                const int segnum = view % 2 ? entrances[view / 2 * entrances.size() / 10].first
-                                            : view * Num_segments / (COLUMNS * ROWS);
-                Viewer->pos = compute_segment_center(Segments[segnum]);
+                const int segnum = entrances[view - 1];
+                Viewer->pos = vm_vec_avg(compute_segment_center(Segments[segnum]), compute_center_point_on_side(Segments[segnum], SIDE_FRONT));
                 Viewer->orient = extract_orient_from_segment(Segments[segnum]);
                 obj_relink(object_number(*Viewer), segnum);
             }

@@ -132,7 +132,8 @@ private:
     bool dig_zone(int zone, double until_segments) {
         const std::size_t at_least = rooms_.size() + 2;
         for (int failures = 0; segment_count(level_) < until_segments || rooms_.size() < at_least;) {
-            if (grow(pick_parent(zone), next_kind(), zone))
+            const RoomKind kind = next_kind();
+            if (grow(pick_parent(zone), kind, zone))
                 continue;
             if (++failures > 8)
                 return false;
@@ -228,7 +229,7 @@ private:
 
     bool grow(int parent, RoomKind kind, int zone) {
         for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-            const double verticality = parent == 0 ? 0 : 0.1 + 0.25 * plan_.steepness;
+            const double verticality = parent == 0 ? 0 : 0.35 * plan_.steepness;
             const auto ports = free_ports(level_, rooms_[parent], pick_facing(verticality));
             if (ports.empty())
                 continue;

@@ -7,11 +7,12 @@
 namespace datagen {
 namespace {
 
-constexpr double HALF_LIGHT_DISTANCE = 30;
+constexpr double HALF_LIGHT_DISTANCE = 26;
 constexpr double MAX_REACH = 105;
 constexpr double STAND_OFF = 5;     // a lamp shines from this far in front of its side
-constexpr double SCATTERED = 0.45;  // the share that also reaches surfaces turned away
-constexpr double LAMP_GLOW = 0.95;  // the least light on the lamp's own side
+constexpr double SCATTERED = 0.35;  // the share that also reaches surfaces turned away
+constexpr double LAMP_GLOW = 0.86; // the least light at the corners of the lamp's own side
+constexpr double GLOW_AROUND_CORNERS = 0.55; // the share of that on walls that stand square to it
 constexpr double PROBE_INSET = 0.2; // a vertex is looked at from this share of the way to its segment's centre
 
 struct Beam {
@@ -19,9 +20,14 @@ struct Beam {
     double strength;
 };
 
+struct VertexLight {
+    std::vector<Beam> beams;
+    std::vector<Vec3> lamp_normals; // of the lamps that have a corner here
+};
+
 class Baker {
 public:
-    explicit Baker(Level& level) : level_(level), segments_at_(level.vertices.size()), beams_(level.vertices.size()) {
+    explicit Baker(Level& level) : level_(level), segments_at_(level.vertices.size()), lights_(level.vertices.size()) {
         for_each_side(level, [&](SideRef at) { planes_.push_back(side_plane(level, at)); });
         for (int segment = 0; segment < std::ssize(level.segments); ++segment) {
             centers_.push_back(segment_center(level, segment));
@@ -33,6 +39,8 @@ public:
     void shine(const Lamp& lamp) {
         const SidePlane& own = plane(lamp.side);
         const Vec3 source = own.point + own.normal * STAND_OFF;
+        for (int vertex : side_vertices(level_, lamp.side))
+            lights_[vertex].lamp_normals.push_back(own.normal);
         for (int vertex = 0; vertex < std::ssize(level_.vertices); ++vertex) {
             const Vec3 way = source - level_.vertices[vertex];
             const double squared = dot(way, way);
@@ -41,7 +49,7 @@ public:
             const double falloff = (1 - squared / (MAX_REACH * MAX_REACH)) /
                                    (1 + squared / (HALF_LIGHT_DISTANCE * HALF_LIGHT_DISTANCE));
             if (const double seen = share_seen(lamp.side.segment, source, vertex); seen > 0)
-                beams_[vertex].push_back({normalized(way), lamp.power * falloff * seen});
+                lights_[vertex].beams.push_back({normalized(way), lamp.power * falloff * seen});
         }
     }
 
@@ -89,16 +97,19 @@ private:
     // Bright light levels off, so that a room of many lamps keeps some shading.
     double light_at(int vertex, Vec3 normal, double ambient) const {
         double sum = 0;
-        for (const Beam& beam : beams_[vertex])
+        for (const Beam& beam : lights_[vertex].beams)
             sum += beam.strength * (SCATTERED + (1 - SCATTERED) * std::max(0.0, dot(normal, beam.towards_lamp)));
-        return ambient + (1 - ambient) * sum / std::sqrt(1 + sum * sum);
+        double light = ambient + (1 - ambient) * sum / std::sqrt(1 + sum * sum);
+        for (Vec3 lamp_normal : lights_[vertex].lamp_normals)
+            light = std::max(light, LAMP_GLOW * std::lerp(GLOW_AROUND_CORNERS, 1.0, dot(normal, lamp_normal)));
+        return light;
     }
 
     Level& level_;
     std::vector<SidePlane> planes_;
     std::vector<Vec3> centers_;
     std::vector<std::vector<int>> segments_at_; // by vertex
-    std::vector<std::vector<Beam>> beams_;      // by vertex
+    std::vector<VertexLight> lights_;      // by vertex
 };
 
 } // namespace
@@ -109,9 +120,6 @@ void bake_light(Level& level, std::span<const Lamp> lamps, double ambient) {
         baker.shine(lamp);
     for (int segment = 0; segment < std::ssize(level.segments); ++segment)
         baker.light_segment(segment, ambient);
-    for (const Lamp& lamp : lamps)
-        for (Corner& corner : level.side(lamp.side).corners)
-            corner.light = std::max(corner.light, LAMP_GLOW);
 }
 
 } // namespace datagen

@@ -63,7 +63,7 @@ Shape pillar_hall(double grandeur, Dice& dice) {
 
 Shape rotunda(double grandeur, Dice& dice) {
     return {.widths = {32, 26, 32},
-            .heights = repeated(1 + dice.chance(grandeur) + dice.chance(grandeur * 0.5), 24),
+            .heights = repeated(1 + dice.hits({grandeur, grandeur * 0.5}), 24),
             .depths = {32, 26, 32},
             .is_rock = [](GridCell c) { return c.x == 1 && c.z == 1; },
             .round_plan = 0.85,
@@ -83,14 +83,14 @@ Shape crossing(double grandeur, Dice& dice) {
 Shape gallery(double grandeur, Dice& dice) {
     return {.widths = repeated(2, 26),
             .heights = repeated(2, 24),
-            .depths = repeated(3 + dice.chance(grandeur) + dice.chance(grandeur) + dice.chance(grandeur), 24),
+            .depths = repeated(3 + dice.hits({grandeur, grandeur, grandeur}), 24),
             .vault = 0.8,
             .keel = 0.8,
             .slope = dice.spread(0.3)};
 }
 
 Shape shaft(double grandeur, Dice& dice) {
-    const int floors = 3 + dice.chance(grandeur) + dice.chance(grandeur) + dice.chance(grandeur);
+    const int floors = 3 + dice.hits({grandeur, grandeur, grandeur});
     return {.widths = repeated(2, 28),
             .heights = repeated(floors, BAY),
             .depths = repeated(2, 28),
@@ -101,7 +101,7 @@ Shape shaft(double grandeur, Dice& dice) {
 }
 
 Shape cavern(double grandeur, Dice& dice) {
-    const int width = 3 + dice.chance(grandeur * 0.7), depth = 3 + dice.chance(grandeur) + dice.chance(grandeur * 0.5);
+    const int width = 3 + dice.chance(grandeur * 0.7), depth = 3 + dice.hits({grandeur, grandeur * 0.5});
     const int height = 2 + dice.chance(grandeur * 0.4);
     // A ledge in one corner and, in a large cave, a column of rock.
     const GridCell ledge{dice.between(0, 1) * (width - 1), 0, dice.between(0, 1) * (depth - 1)};

@@ -107,7 +107,7 @@ LevelPlan plan_of(int number) {
                    .zones = std::max(keys, 1),
                    .kinds = room_kinds(row.character),
                    .grandeur = std::min(0.8, size * 1.1),
-                   .steepness = row.character == DEEPS ? 1 : std::min(0.6, progress * 3),
+                   .steepness = row.character == DEEPS ? 1 : std::min(0.7, progress * 6),
                    .last_room = has_boss ? arena : reactor_hall,
                    .exit_in_last_room = stage < 3 || has_boss || stage % 3 == 2};
     return plan;

@@ -8,8 +8,8 @@ namespace {
 
 constexpr double FLAT = 0.72; // a normal's y, from which on a side is a floor or a ceiling
 constexpr double LAVA_GLOW = 0.3;
-constexpr double ROOM_LAMP = 0.95, TUNNEL_LAMP = 0.85;
-constexpr double LAMP_SPACING = 47;
+constexpr double ROOM_LAMP = 0.9, TUNNEL_LAMP = 0.9;
+constexpr double LAMP_SPACING = 55;
 constexpr int MAX_MONITORS = 12; // each hums, and so takes one of the game's looping sounds
 
 bool is_floor(const Level& level, SideRef at) { return side_normal(level, at).y > FLAT; }
