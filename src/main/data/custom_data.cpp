@@ -13,8 +13,8 @@
 namespace {
 
 constexpr size_t MAX_PATH_LENGTH = 63;
-constexpr int32_t SPIG_SIGNATURE = 0x47495053, SPIG_VERSION = 2; // "SPIG": bitmaps by name
-constexpr int32_t KPOG_SIGNATURE = 0x474F504B, KPOG_VERSION = 1; // "KPOG": bitmaps by index
+constexpr int32_t SPIG_SIGNATURE = signature_word("SPIG"), SPIG_VERSION = 2; // bitmaps by name
+constexpr int32_t KPOG_SIGNATURE = signature_word("KPOG"), KPOG_VERSION = 1; // bitmaps by index
 constexpr int LARGE_HEADER_SIZE = 18;
 constexpr int NO_TARGET = -1;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t HXM_SIGNATURE = 0x21584D48; // "HMX!"
+constexpr int32_t HXM_SIGNATURE = signature_word("HMX!");
 constexpr int32_t HXM_VERSION = 1;
 constexpr int FILE_ROBOT_SIZE = 480;
 

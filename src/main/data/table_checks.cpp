@@ -20,7 +20,6 @@ constexpr int SHIP_COLOR_SLOTS = 14;
 
 bool is_bitmap(int index) { return in_range(index, MAX_BITMAP_FILES); }
 bool is_model(int model_num) { return in_range(model_num, MAX_POLYGON_MODELS); }
-bool is_texture(int texture) { return in_range(texture, MAX_TEXTURES); }
 bool is_clip_or_none(int clip) { return clip < MAX_VCLIPS; } // every negative number means none
 bool is_entry_or_none(int index, int capacity) { return index >= -1 && index < capacity; }
 
@@ -48,7 +47,7 @@ bool is_valid_effect(const eclip& e) {
            is_clip_or_none(e.destroyed_vclip) && is_entry_or_none(e.destroyed_eclip, MAX_EFFECTS);
 }
 
-bool is_valid_wall_clip(const wall_clip& clip) { return first_entries_pass(clip.frames, clip.frame_count, is_texture); }
+bool is_valid_wall_clip(const wall_clip& clip) { return first_entries_pass(clip.frames, clip.frame_count, is_valid_texture); }
 
 bool has_valid_body(const weapon_info& weapon) {
     switch (weapon.render_kind) {

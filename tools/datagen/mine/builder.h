@@ -31,7 +31,7 @@ Level hall(int width, int height, int depth, double size = CUBE_SIZE);
 
 // ---- Segments
 
-// One unturned segment for each cell, in order. Cell {x, y, z} reaches from lattice point {x, y, z} to {x + 1, ...}.
+// One unturned segment for each cell, in order. A cell has the coordinates of its lowest lattice point.
 void add_lattice(Level& level, std::span<const GridCell> cells, const std::function<Vec3(GridCell)>& lattice_point);
 
 // A new segment behind a solid side, entered through its BACK. `front` continues the side's corners in their order.
