@@ -86,10 +86,10 @@ std::optional<int> free_segment(Site& site, const Stretch& stretch) {
     return segments.empty() ? std::nullopt : std::optional(site.dice.pick(segments));
 }
 
-// Anywhere between the start and the reactor: mostly in a room, sometimes in a tunnel.
+// Anywhere between the dock's door and the reactor: mostly in a room, sometimes in a tunnel.
 std::optional<int> free_segment(Site& site) {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const Stretch stretch = site.dice.chance(0.7) ? Stretch(site.dice.pick(site.inner_rooms())) : Stretch(site.dice.pick(site.tunnels));
+        const Stretch stretch = site.dice.chance(0.7) ? Stretch(site.dice.pick(site.inner_rooms())) : Stretch(site.dice.pick(std::span(site.tunnels).subspan(1)));
         if (const auto segment = free_segment(site, stretch))
             return segment;
     }
