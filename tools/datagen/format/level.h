@@ -13,7 +13,6 @@ namespace datagen {
 
 // A segment's vertex slots 0-3 are its back face (top right, bottom right, bottom left, top left, looking forward)
 // and 4-7 its front face. An unturned segment has its right at +x, its top at +y and its front at +z.
-// Beware: the game calls side 4 SIDE_BACK, as the far one seen from the entrance.
 enum SideName : int { LEFT, TOP, RIGHT, BOTTOM, FRONT, BACK, SIDE_COUNT };
 
 constexpr int SOLID = -1;   // in place of a neighbour
