@@ -76,7 +76,7 @@ TEST_F(Levels, TheSecretExitLeadsThroughTheSecretLevelToTheLastAndItsEnding) {
 
 TEST_F(Levels, AShipExplodesOnceAndTheThirdDeathEndsTheGame) {
     start_short_mission(game);
-    game.hold(BUTTON_Y, 300);
+    game.hold(BUTTON_Y, 100);
     local_player().primary_owned |= 1 << PRIMARY_PLASMA;
     kill_ship();
     local_player().hostages_aboard = 2;

@@ -72,12 +72,12 @@ constexpr uint8_t NO_OLD_GAUGE_VALUE = 0xFF;
 constexpr uint16_t NO_OLD_FLAGS = 0xFFFF;
 
 // A text after its length. A reader keeps what fits into the field.
-inline void write_demo_text(ByteWriter& out, std::string_view text) {
+inline void nd_write_string(ByteWriter& out, std::string_view text) {
     text = text.substr(0, DEMO_TEXT_SIZE - 1);
     out(static_cast<uint8_t>(text.size() + 1), text, '\0');
 }
 
-inline void demo_text(ByteWriter& out, std::span<const char> field) { write_demo_text(out, field_text(field)); }
+inline void demo_text(ByteWriter& out, std::span<const char> field) { nd_write_string(out, field_text(field)); }
 
 inline void demo_text(ByteReader& in, std::span<char> field) {
     const std::span<const uint8_t> bytes = in.take(in.read<uint8_t>());

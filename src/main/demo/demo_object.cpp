@@ -141,13 +141,13 @@ template <class Stream> bool object_fields(Stream& s, object& obj, shortpos& pac
 
 } // namespace
 
-bool write_demo_object(ByteWriter& out, const object& obj) {
+bool nd_write_object(ByteWriter& out, const object& obj) {
     object recorded = obj;
     shortpos packed = create_shortpos(obj);
     return object_fields(out, recorded, packed) && can_be_drawn(recorded);
 }
 
-object read_demo_object(ByteReader& in) {
+object nd_read_object(ByteReader& in) {
     object obj{};
     shortpos packed{};
     if (!object_fields(in, obj, packed) || !can_be_drawn(obj))

@@ -6,8 +6,8 @@ class ByteWriter;
 struct object;
 
 // False for an object that no reader could make sense of; what was written must then be dropped.
-[[nodiscard]] bool write_demo_object(ByteWriter& out, const object& obj);
+[[nodiscard]] bool nd_write_object(ByteWriter& out, const object& obj);
 
 // The object comes back linked to nothing, with the segment number as it was recorded, or -1 if it has no place.
 // A number outside its table fails the reader.
-object read_demo_object(ByteReader& in);
+object nd_read_object(ByteReader& in);

@@ -36,15 +36,15 @@ using ObjectTable = std::array<object, MAX_OBJECTS>;
 
 struct Playback {
     DemoReader demo;
-    int old_cockpit = COCKPIT_FULL;
-    char old_callsign[CALLSIGN_LEN + 1] = {};
+    int Newdemo_old_cockpit = COCKPIT_FULL;
+    char nd_save_callsign[CALLSIGN_LEN + 1] = {};
 
     Style style = Style::undecided;
-    bool first_frame = true;
-    fix played_total = 0;      // follows the recording's clock until it is under way
-    fix elapsed_total = 0;     // all the time spent playing
-    fix interval_start = 0;    // on the clock of played_total
-    fix recorded_interval = 0; // between the two frames that are blended
+    bool First_time_playback = true;
+    fix nd_playback_total = 0;  // follows the recording's clock until it is under way
+    fix PelkoPlaybackTotal = 0; // all the time spent playing
+    fix interval_start = 0;     // on the clock of nd_playback_total
+    fix recorded_interval = 0;  // between the two frames that are blended
     std::unique_ptr<ObjectTable> kept_objects;
 };
 
@@ -101,7 +101,7 @@ void interpolate_frame(fix played, fix recorded) {
 
 // Reads on until the recording is a frame ahead again, leaving the objects where they are seen.
 void start_next_interval() {
-    playback.recorded_interval = playback.demo.recorded_total() - playback.played_total;
+    playback.recorded_interval = playback.demo.recorded_total() - playback.nd_playback_total;
     while (playback.recorded_interval < FrameTime) {
         const std::span<const object> earlier = keep_objects();
         if (earlier.empty()) {
@@ -112,18 +112,18 @@ void start_next_interval() {
             return;
         put_objects_back(earlier);
         playback.recorded_interval += playback.demo.frame_time();
-        playback.interval_start = playback.played_total - FrameTime;
+        playback.interval_start = playback.nd_playback_total - FrameTime;
     }
 }
 
 void choose_style() {
     const fix recorded_total = playback.demo.recorded_total();
-    if (fixmul(INTERPOLATION_LEAD, playback.played_total) < recorded_total) {
+    if (fixmul(INTERPOLATION_LEAD, playback.nd_playback_total) < recorded_total) {
         playback.style = Style::interpolate;
         playback.recorded_interval = playback.demo.frame_time();
-        playback.played_total = recorded_total + FrameTime;
+        playback.nd_playback_total = recorded_total + FrameTime;
         playback.interval_start = recorded_total;
-    } else if (recorded_total < playback.played_total) {
+    } else if (recorded_total < playback.nd_playback_total) {
         playback.style = Style::catch_up;
     }
 }
@@ -133,26 +133,27 @@ void read_until(fix time) {
         read_frame_or_stop();
 }
 
-void catch_up_with_real_time() {
-    playback.elapsed_total += FrameTime;
-    if (!std::exchange(playback.first_frame, false))
-        read_until(playback.elapsed_total);
+void DoPelkoInterpolate() {
+    playback.PelkoPlaybackTotal += FrameTime;
+    if (!std::exchange(playback.First_time_playback, false))
+        read_until(playback.PelkoPlaybackTotal);
 }
 
 void play() {
-    playback.played_total = NewdemoFrameCount < 1 ? playback.demo.recorded_total() : playback.played_total + FrameTime;
+    playback.nd_playback_total =
+        NewdemoFrameCount < 1 ? playback.demo.recorded_total() : playback.nd_playback_total + FrameTime;
     if (playback.style == Style::undecided && NewdemoFrameCount > FRAMES_BEFORE_STYLE)
         choose_style();
 
     if (playback.style == Style::interpolate && Newdemo_do_interpolate) {
-        if (playback.demo.recorded_total() - playback.played_total < FrameTime)
+        if (playback.demo.recorded_total() - playback.nd_playback_total < FrameTime)
             start_next_interval();
-        interpolate_frame(playback.played_total - playback.interval_start, playback.recorded_interval);
+        interpolate_frame(playback.nd_playback_total - playback.interval_start, playback.recorded_interval);
         return;
     }
     read_frame_or_stop();
     if (playback.style == Style::catch_up)
-        read_until(playback.played_total);
+        read_until(playback.nd_playback_total);
 }
 
 // Returns whether that led into the level before, whose reactor must have been destroyed.
@@ -195,7 +196,7 @@ void step_forwards() {
 
 void advance() {
     if (Newdemo_vcr_state == VCR_PLAY)
-        catch_up_with_real_time();
+        DoPelkoInterpolate();
 
     // These last only for as long as every frame records them anew.
     Fuelcen_control_center_destroyed = false;
@@ -214,7 +215,7 @@ void advance() {
 // Undoes a rear view or a death that the demo is in the middle of.
 void restore_view() {
     Rear_view = false;
-    select_cockpit(playback.old_cockpit);
+    select_cockpit(playback.Newdemo_old_cockpit);
 }
 
 } // namespace
@@ -226,8 +227,8 @@ void newdemo_start_playback(const char* file_name) {
         return;
 
     change_playernum_to(0);
-    copy_text(playback.old_callsign, local_player().name);
-    playback.old_cockpit = Cockpit_mode;
+    copy_text(playback.nd_save_callsign, local_player().name);
+    playback.Newdemo_old_cockpit = Cockpit_mode;
     Viewer = ConsoleObject = &Objects[0];
     reset_demo_events();
     if (!playback.demo.read_header(file_name == nullptr)) {
@@ -252,7 +253,7 @@ void newdemo_start_playback(const char* file_name) {
 void newdemo_stop_playback() {
     Newdemo_state = DEMO_STATE_NONE;
     change_playernum_to(0);
-    copy_text(local_player().name, playback.old_callsign);
+    copy_text(local_player().name, playback.nd_save_callsign);
     restore_view();
     playback = {};
     Game_mode = GAME_MODE_GAME_OVER;
@@ -271,7 +272,7 @@ void newdemo_goto_beginning() {
         return;
     Newdemo_vcr_state = VCR_PLAY;
     restore_view();
-    playback.played_total = playback.elapsed_total = 0;
+    playback.nd_playback_total = playback.PelkoPlaybackTotal = 0;
     if (!playback.demo.read_header(false))
         newdemo_stop_playback();
     read_frame_or_stop();

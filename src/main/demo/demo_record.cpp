@@ -15,7 +15,7 @@ uint8_t byte(int value) { return static_cast<uint8_t>(value); }
 int16_t word(int value) { return static_cast<int16_t>(value); }
 
 void record_object(DemoEvent code, const object& obj) {
-    write_demo_event(code, [&obj](ByteWriter& out) { return write_demo_object(out, obj); });
+    write_demo_event(code, [&obj](ByteWriter& out) { return nd_write_object(out, obj); });
 }
 
 void record_ammo(DemoEvent code, int old_ammo, int new_ammo) {
@@ -78,7 +78,7 @@ void newdemo_record_control_center_destroyed() { record_event(DEMO_EV_CONTROL_CE
 
 void newdemo_record_hud_message(const char* text) {
     write_demo_event(DEMO_EV_HUD_MESSAGE, [text](ByteWriter& out) {
-        write_demo_text(out, text);
+        nd_write_string(out, text);
         return true;
     });
 }
@@ -144,7 +144,7 @@ void newdemo_record_multi_connect(int player_num, bool new_player, const char* c
             demo_text(out, previous.name);
             out(int32_t{previous.times_killed}, int32_t{previous.kills});
         }
-        write_demo_text(out, callsign);
+        nd_write_string(out, callsign);
         return true;
     });
 }

@@ -108,7 +108,7 @@ void begin_demo_scene() {
 }
 
 void play_object_event(DemoEvent code, ByteReader& in) {
-    object recorded = read_demo_object(in);
+    object recorded = nd_read_object(in);
     if (code == DEMO_EV_VIEWER_OBJECT && std::exchange(viewer_read, true))
         in.fail();
     if (code == DEMO_EV_MORPH_FRAME && recorded.render_type == RENDER_TYPE_MORPH)

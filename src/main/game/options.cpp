@@ -134,7 +134,7 @@ int choose_game_resolution() {
         if (position == 0 || (first_position != 0 && position > first_position))
             continue;
         first_position = position;
-        resolution = pack_resolution(width, height);
+        resolution = make_screen_mode(width, height);
         if (Kaldero_verbose)
             std::printf("Using %dx%d ...\n", width, height);
     }
@@ -147,7 +147,7 @@ void choose_own_resolution(const char* screen, int& resolution, bool& use_game_r
     const int game_position = FindArg(format_line("-%s_gameres", screen).c_str());
     const bool given = position != 0 && width <= MAX_BITMAP_SIZE && height <= MAX_BITMAP_SIZE;
     if (given)
-        resolution = pack_resolution(width, height);
+        resolution = make_screen_mode(width, height);
     use_game_resolution = !given || (game_position != 0 && game_position < position);
 
     if (Kaldero_verbose && use_game_resolution)

@@ -200,9 +200,9 @@ bool restore_game(const SaveLabel& label, const Progress& progress, ByteReader& 
     return in.ok();
 }
 
-bool refused_in_multiplayer(const char* action) {
+bool refused_in_multiplayer(const char* refusal) {
     if (is_multiplayer())
-        hud_message(HUD_CLASS_GENERAL, "Can't %s in a multiplayer game!", action);
+        hud_message(HUD_CLASS_GENERAL, "%s", refusal);
     return is_multiplayer();
 }
 
@@ -217,7 +217,7 @@ std::optional<SaveSlot> choose_game_to_restore(bool in_game) {
 } // namespace
 
 bool state_save_all(bool between_levels) {
-    if (refused_in_multiplayer("save"))
+    if (refused_in_multiplayer("Can't save in a multiplayer game!"))
         return false;
     const TimeStopped stopped;
     const std::optional<SaveSlot> slot = state_get_save_file(false);
@@ -250,7 +250,7 @@ bool state_save_old_game(int slot, const char* description, const player& record
 }
 
 bool state_restore_all(bool in_game) {
-    if (refused_in_multiplayer("restore"))
+    if (refused_in_multiplayer("Can't restore in a multiplayer game!"))
         return false;
     if (demo_recording())
         newdemo_stop_recording();

@@ -44,8 +44,8 @@ int current_resolution() { return grd_curscreen ? static_cast<int>(grd_curscreen
 raster_canvas* create_offscreen_canvas(int width, int height) {
     height = std::max(height, MIN_OFFSCREEN_HEIGHT);
     for (const int resolution : {menu_resolution(), automap_resolution(), current_resolution()}) {
-        width = std::max(width, resolution_width(resolution));
-        height = std::max(height, resolution_height(resolution));
+        width = std::max(width, screen_mode_width(resolution));
+        height = std::max(height, screen_mode_height(resolution));
     }
     raster_canvas* canvas = gr_create_canvas(width, height);
     if (!canvas)
@@ -116,7 +116,7 @@ void free_screen_buffers() {
 }
 
 void set_screen_mode(int mode) {
-    Game_screen_mode = VR_screen_mode = pack_resolution(VR_render_width, VR_render_height);
+    Game_screen_mode = VR_screen_mode = make_screen_mode(VR_render_width, VR_render_height);
     if (!screen_is_ready_for(mode)) {
         Screen_mode = mode;
         if (mode == SCREEN_MODE_MENU)

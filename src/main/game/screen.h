@@ -2,11 +2,9 @@
 // composition of a frame.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "graphics2d/screen.h"
 
-struct raster_bitmap;
-struct raster_canvas;
+#include <array>
 
 // Values of Screen_mode.
 constexpr int SCREEN_MODE_NONE = -1; // forces the next switch
@@ -20,13 +18,8 @@ constexpr int COCKPIT_STATUS_BAR = 2;
 constexpr int COCKPIT_FULL_SCREEN = 3;
 constexpr int COCKPIT_LETTERBOX = 4;
 
-// A resolution is kept in one int.
-constexpr int pack_resolution(int width, int height) { return width << 16 | height; }
-constexpr int resolution_width(int resolution) { return resolution >> 16 & 0xFFFF; }
-constexpr int resolution_height(int resolution) { return resolution & 0xFFFF; }
-
-constexpr int DEFAULT_RESOLUTION = pack_resolution(640, 480);
-constexpr int COCKPIT_RESOLUTION = pack_resolution(320, 200); // the only one with cockpit art
+constexpr int DEFAULT_RESOLUTION = make_screen_mode(640, 480);
+constexpr int COCKPIT_RESOLUTION = make_screen_mode(320, 200); // the only one with cockpit art
 
 extern int Game_screen_mode;
 extern int menu_screen_mode;

@@ -175,8 +175,8 @@ int korvane_main(int argc, char** argv) {
     if (!init_graphics())
         return EXIT_FAILURE;
     choose_resolutions();
-    game_init_render_buffers(Game_screen_mode, resolution_width(Game_screen_mode), resolution_height(Game_screen_mode),
-                             0);
+    game_init_render_buffers(Game_screen_mode, screen_mode_width(Game_screen_mode),
+                             screen_mode_height(Game_screen_mode), 0);
     control_invul_time = 0;
     read_external_controller_options();
     start_graphics();

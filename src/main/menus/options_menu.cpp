@@ -98,7 +98,7 @@ Resolution largest_resolution() {
 }
 
 void switch_resolution(Resolution size) {
-    Game_screen_mode = pack_resolution(size.width, size.height);
+    Game_screen_mode = make_screen_mode(size.width, size.height);
     Game_window_w = VR_render_width = size.width;
     Game_window_h = VR_render_height = size.height;
     game_init_render_buffers(Game_screen_mode, size.width, size.height, VR_render_mode);
@@ -148,7 +148,7 @@ void do_sound_menu() {
 
 void change_res() {
     char custom[CUSTOM_TEXT_LENGTH + 1];
-    format_into(custom, "%ix%i", resolution_width(Game_screen_mode), resolution_height(Game_screen_mode));
+    format_into(custom, "%ix%i", screen_mode_width(Game_screen_mode), screen_mode_height(Game_screen_mode));
 
     std::array<menu_item, NUM_RESOLUTION_ITEMS> items;
     for (int i = 0; i < ITEM_CUSTOM; ++i)

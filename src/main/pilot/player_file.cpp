@@ -160,7 +160,7 @@ bool read_macros_and_controls(ByteReader& file, size_t macro_size) {
 }
 
 void apply_display_options(const DisplayOptions& display) {
-    const int mode = pack_resolution(display.render_width, display.render_height);
+    const int mode = make_screen_mode(display.render_width, display.render_height);
     if (display.render_width != 0 && display.render_height != 0 && mode != Game_screen_mode) {
         Game_screen_mode = mode;
         game_init_render_buffers(mode, display.render_width, display.render_height, VR_render_mode);
