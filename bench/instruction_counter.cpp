@@ -5,7 +5,6 @@
 // The emulator reads the program's symbols only while it logs something, hence the -d.
 #include "lap_signals.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -33,6 +32,7 @@ constexpr int INLINE_ADD = 0;
 struct Count {
     uint64_t running = 0; // since the lap started, or else the program
     uint64_t kept = 0;    // of all finished laps
+    uint64_t in_worst_lap = 0;
 };
 
 struct Counts {
@@ -62,7 +62,11 @@ void end_lap() {
         count.kept += count.running;
     }
     counts.total += lap;
-    counts.worst_lap = std::max(counts.worst_lap, lap);
+    if (lap <= counts.worst_lap)
+        return;
+    counts.worst_lap = lap;
+    for (auto& [name, count] : counts.functions)
+        count.in_worst_lap = count.running;
 }
 
 void watch_system_call(PluginId, unsigned, int64_t call) {
@@ -77,7 +81,7 @@ void write_report(PluginId, void*) {
     file << "total " << counts.total << "\nworst " << counts.worst_lap << '\n';
     for (const auto& [name, count] : counts.functions)
         if (count.kept > 0)
-            file << "function " << count.kept << ' ' << name << '\n';
+            file << "function " << count.kept << ' ' << count.in_worst_lap << ' ' << name << '\n';
 }
 
 } // namespace

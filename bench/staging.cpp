@@ -82,7 +82,7 @@ void copy_segment(int segnum, int segment_offset, int vertex_offset) {
 
 } // namespace
 
-Tour::Tour() {
+Tour::Tour() : position_(ConsoleObject->pos) {
     const auto reached = segments_around(ConsoleObject->segnum, MAX_SEGMENTS, can_be_opened);
     for (int i = int(reached.size()) - 1; i >= 0; i = reached[i].parent)
         route_.insert(route_.begin(), reached[i].segnum);
@@ -100,8 +100,9 @@ void Tour::advance() {
 
     const fix stride = fixmul(TOUR_SPEED, FrameTime);
     vms_vector heading = vmd_zero_vector;
-    const fix distance = vm_vec_normalized_dir(heading, exit_point(leg_), ConsoleObject->pos);
-    put_ship(ConsoleObject->pos + heading * std::min(stride, distance), route_[leg_]);
+    const fix distance = vm_vec_normalized_dir(heading, exit_point(leg_), position_);
+    position_ += heading * std::min(stride, distance);
+    put_ship(position_, route_[leg_]);
     turn_ship_towards(vm_vec_avg(exit_point(leg_), exit_point(leg_ + 1)));
 
     if (distance > stride)
@@ -115,10 +116,11 @@ Brawl::Brawl(int robots) {
     const std::vector<Reached> room = roomiest_place();
     for (int i = 0; i < robots; ++i)
         fighters_.push_back({datagen::starter::ROBOTS_BY_THREAT.at(i), room.at(i).segnum});
-    put_ship(compute_segment_center(Segments[room.back().segnum]), room.back().segnum);
+    ship_segment_ = room.back().segnum;
 }
 
 void Brawl::advance() {
+    put_ship(compute_segment_center(Segments[ship_segment_]), ship_segment_); // or the hits drive it out of the room
     for (Fighter& fighter : fighters_) {
         if (fighter.objnum >= 0 && Objects[fighter.objnum].type == OBJECT_TYPE_ROBOT &&
             Objects[fighter.objnum].signature == fighter.signature)

@@ -14,6 +14,7 @@ public:
     bool has_ended() const { return leg_ + 2 >= route_.size(); }
 
 private:
+    vms_vector position_;
     std::vector<int> route_;
     size_t leg_ = 0; // the ship is on its way out of this segment of the route
 };
@@ -30,6 +31,7 @@ private:
         int objnum = -1, signature = -1;
     };
     std::vector<Fighter> fighters_;
+    int ship_segment_;
 };
 
 // Adds copies of the mine and its robots, out of sight and out of reach, until it is `factor` times the size.

@@ -11,6 +11,9 @@ set(SDL_INCLUDE_DIR ${sysroot}/usr/include/SDL CACHE PATH "")
 set(SDL_LIBRARY ${libraries}/libSDL.so CACHE FILEPATH "")
 set(CMAKE_FIND_ROOT_PATH ${sysroot})
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${library_path}")
+# A fixed address spares every use of a global a load, and a copy of libgcc every division a jump.
+set(CMAKE_CXX_FLAGS_INIT -fno-pie)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-no-pie -Wl,-rpath-link,${library_path}")
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lgcc)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=${library_path})

@@ -68,10 +68,11 @@ print_table() {
 }
 
 print_profile() {
+    echo "     mean  share worst lap"
     awk -v laps="$(value "$results/$1.arm" 'figure laps')" '
         $1 == "total" { total = $2 }
-        $1 == "function" { printf "%9d %5.1f%%  %s %s\n", $2 / laps, 100 * $2 / total, $3, $4 }' "$results/$1.counts" |
-        sort -rn | sed -n 1,40p | c++filt | sed 's/(anonymous namespace):://g' | cut -c1-120
+        $1 == "function" { printf "%9d %5.1f%% %9d  %s %s\n", $2 / laps, 100 * $2 / total, $3, $4, $5 }
+    ' "$results/$1.counts" | sort -rn | sed -n 1,40p | c++filt | sed 's/(anonymous namespace):://g' | cut -c1-120
 }
 
 all_scenes() { "$host/scenes" --gtest_list_tests | awk '/^[A-Z].*\.$/ { suite = $1 } /^  / { print suite $1 }'; }
