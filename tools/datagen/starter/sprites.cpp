@@ -144,7 +144,7 @@ void add_explosions(GameData& data) {
     add_clip(data, CLIP_GREEN_BURST, 7, {.duration = 0.35, .light = 1}, explosion(GREEN, 32, 6));
     add_clip(data, CLIP_VIOLET_BURST, 8, {.duration = 0.45, .light = 2}, explosion(VIOLET, 40, 7));
     add_clip(data, CLIP_SHIP_HIT, 6, {.duration = 0.3, .light = 1}, sparks(BLUE, 64, 14, Streaks::alone));
-    add_clip(data, CLIP_SPARKS, 6, {.duration = 0.3, .light = 1}, sparks(FIRE, 32, 11));
+    add_clip(data, CLIP_SPARKS, 6, {.duration = 0.3, .light = 1}, sparks(FIRE, 64, 14));
     add_clip(data, CLIP_MUZZLE_FLASH, 3, {.duration = 0.1, .light = 1}, sparks(FIRE, 24, 7));
     add_clip(data, CLIP_MATERIALISE, 14, {.duration = 1.4, .sound = SND_MATERIALISE, .light = 2},
              sparks(VIOLET, 64, 26, Streaks::into_flash));
