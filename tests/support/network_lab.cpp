@@ -277,6 +277,8 @@ void NetworkLab::add_server(int descriptor, std::function<void()> serve) {
 }
 
 void NetworkLab::step_all_but(const Machine* running) {
+    if (step_function_)
+        step_function_();
     for (const auto& machine : machines_)
         if (machine.get() != running)
             machine->request(nullptr, {});

@@ -132,6 +132,9 @@ public:
     // Has `serve` called whenever the descriptor is readable, for a server that the machines talk to.
     void add_server(int descriptor, std::function<void()> serve);
 
+    // Has `function` called once for every STEP_MS that pass, for a device that keeps time with the machines.
+    void each_step(std::function<void()> function) { step_function_ = std::move(function); }
+
 private:
     friend class Machine;
 
@@ -142,5 +145,5 @@ private:
     MachineSetup common_;
     std::vector<std::unique_ptr<Machine>> machines_;
     int server_descriptor_ = -1;
-    std::function<void()> serve_;
+    std::function<void()> serve_, step_function_;
 };

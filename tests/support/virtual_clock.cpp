@@ -12,9 +12,11 @@ TimeSource::Reading now() {
 }
 
 void sleep_virtually(int milliseconds) {
-    advance_clock(milliseconds);
-    if (after_sleep)
-        after_sleep();
+    do {
+        advance_clock(milliseconds > 0);
+        if (after_sleep)
+            after_sleep();
+    } while (--milliseconds > 0);
 }
 
 } // namespace

@@ -10,5 +10,5 @@ void use_virtual_clock();
 void advance_clock(int milliseconds);
 int64_t virtual_milliseconds();
 
-// Called at the end of every sleep of the game's.
+// Called after every millisecond that the game sleeps.
 void on_virtual_sleep(std::function<void()> function);

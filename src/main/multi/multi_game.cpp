@@ -67,6 +67,12 @@ void run_frame_behind_menu() {
         kv_delay(1);
 }
 
+// The peers would take any frame packet that followed the quit message for a return, so none may go out.
+void leave_network_game() {
+    local_player().connected = CONNECT_GONE;
+    network_leave_game();
+}
+
 void peer_left_network_game(int player) {
     digi_play_sample(SOUND_NOTICE, FIX_ONE);
     hud_message(HUD_CLASS_MULTI, "%s %s", colored_name(player).c_str(), txt(TXT_HAS_LEFT_THE_GAME));
@@ -200,7 +206,7 @@ void multi_leave_game() {
     if (is_serial_or_modem_game())
         serial_leave_game();
     else
-        network_leave_game();
+        leave_network_game();
 
     Game_mode |= GAME_MODE_GAME_OVER;
     if (Function_mode != FUNCTION_MODE_EXIT)
