@@ -167,8 +167,21 @@ const Reticle SMALL_RETICLE{
      ".....C.C....."},
 };
 
+// Thin green lines would be lost against a bright wall.
+Painting shadowed(const Painting& marks) {
+    Painting result(marks.width(), marks.height() + 1);
+    for (int y = 0; y < marks.height(); ++y)
+        for (int x = 0; x < marks.width(); ++x)
+            if (marks.at(x, y).alpha > 0)
+                result.at(x, y + 1) = rgb(0x002000);
+    result.paste(marks, 0, 0);
+    return result;
+}
+
 void add_reticle(std::vector<Painting>& gauges, const Reticle& reticle) {
-    const auto add = [&](const Stencil& stencil, const Inks& inks) { gauges.push_back(stencilled(stencil, inks)); };
+    const auto add = [&](const Stencil& stencil, const Inks& inks) {
+        gauges.push_back(shadowed(stencilled(stencil, inks)));
+    };
     add(reticle.cross, {{'#', NOT_READY}});
     add(reticle.cross, {{'#', READY}});
     add(reticle.primary, {{'#', NOT_READY}});
