@@ -26,7 +26,7 @@ constexpr fix WORTH_A_DETOUR = 400_fx;
 
 constexpr fix SIGHTING_RANGE = 110_fx;
 constexpr fix SHOOTING_RANGE = 60_fx;
-constexpr fix BLAST_RANGE = 35_fx;
+constexpr fix CLEAR_OF_BLAST = 15_fx;
 constexpr fix IN_THE_WAY = 6_fx; // between the hulls
 constexpr fix WORTH_A_MISSILE = 50_fx;
 
@@ -268,8 +268,9 @@ Buttons Autopilot::attack(const object& enemy) const {
     const bool moves = enemy.movement_type == MOVEMENT_TYPE_PHYSICS;
     const vms_vector mark = moves ? enemy.pos + enemy.physics.velocity * flight_time : enemy.pos;
     const bool aimed = is_aimed_at(mark, enemy.size * 3 / 2);
-    const bool missile =
-        aimed && distance > BLAST_RANGE && enemy.shields > WORTH_A_MISSILE && Secondary_weapon != SECONDARY_PROXIMITY;
+    const fix blast = secondary_weapon_info(Secondary_weapon).blast_radius;
+    const bool missile = aimed && distance > blast + CLEAR_OF_BLAST && enemy.shields > WORTH_A_MISSILE &&
+                         Secondary_weapon != SECONDARY_PROXIMITY;
     return turn_towards(mark)
         .set(BUTTON_R, aimed)
         .set(BUTTON_L, missile)

@@ -41,14 +41,14 @@ constexpr Design DESIGNS[] = {
     {ROBOT_SHEARER,      60,   55,   CLAWS,          0.7,  1,   3,     700,  POWERUP_SHIELDS,      6},
     {ROBOT_WRAITH,       55,   36,   WEAPON_PULSE,   2.2,  2,   2,    1000,  POWERUP_CLOAK,        2},
     {ROBOT_GYRO,         50,   34,   WEAPON_TORCH,   1.5,  3,   2,     500,  POWERUP_ENERGY,       7},
-    {ROBOT_HORNET,       35,   58,   WEAPON_TORCH,   1.4,  4,   4,     800,  POWERUP_HOMING,       5},
+    {ROBOT_HORNET,       35,   58,   WEAPON_TORCH,   1.9,  3,   3,     800,  POWERUP_HOMING,       5},
     {ROBOT_DEMOLISHER,  140,   22,   WEAPON_SEEKER,  3.4,  1,   1,    1500,  POWERUP_HOMING_PACK,  7},
     {ROBOT_BASTION,     170,    0,   WEAPON_SHELL,   2.6,  2,   0,    1200,  POWERUP_SMART,        5},
-    {ROBOT_ARCLIGHT,     75,   38,   WEAPON_ARC,     1.7,  4,   3,    1200,  POWERUP_PLASMA,       3},
+    {ROBOT_ARCLIGHT,     75,   38,   WEAPON_ARC,     2.3,  3,   2,    1200,  POWERUP_PLASMA,       3},
     {ROBOT_STALKER,      70,   48,   CLAWS,          0.8,  1,   3,    1200,  POWERUP_SHIELDS,      9},
     {ROBOT_CRUSHER,     190,   34,   CLAWS,          0.6,  1,   0,    1500,  POWERUP_SHIELDS,     12},
-    {ROBOT_FOREMAN,    1400,   16,   WEAPON_SMART,   3.5,  1,   0,   20000,  POWERUP_SHIELDS,     16},
-    {ROBOT_MARSHAL,     130,   42,   WEAPON_PULSE,   1.4,  4,   4,    2000,  POWERUP_MEGA,         2},
+    {ROBOT_FOREMAN,    1400,   16,   WEAPON_SMART,   4.5,  1,   0,   20000,  POWERUP_SHIELDS,     16},
+    {ROBOT_MARSHAL,     110,   42,   WEAPON_PULSE,   2.2,  3,   2,    2000,  POWERUP_MEGA,         2},
     {ROBOT_OVERSEER,   3200,   18,   WEAPON_DOOM,    3.0,  1,   0,   50000,  POWERUP_SHIELDS,     16},
 };
 // clang-format on
