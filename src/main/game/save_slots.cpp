@@ -8,6 +8,7 @@
 #include "graphics2d/blit.h"
 #include "graphics2d/canvas.h"
 #include "graphics2d/scale.h"
+#include "graphics2d/screen.h"
 #include "main/data/text.h"
 #include "main/game/save_label.h"
 #include "main/menus/menu.h"
@@ -67,7 +68,8 @@ void draw_thumbnail(Thumbnail& pixels, int first_item_y) {
 
 std::optional<SaveSlot> choose_slot(const char* subtitle, std::vector<Slot>& slots, bool multi,
                                     menu_item (*item_for)(Slot&)) {
-    std::vector items{menu_text("\n\n\n\n")};
+    // The large thumbnail is more than twice as high as the small one, and the large font is not.
+    std::vector items{menu_text(grd_curscreen->width > WIDEST_SMALL_MENU ? "\n\n\n\n\n" : "\n\n\n\n")};
     for (Slot& slot : slots)
         items.push_back(item_for(slot));
 
