@@ -1,0 +1,247 @@
+#include "main/cockpit/hud_message.h"
+#include "main/data/text.h"
+#include "main/game/game_mode.h"
+#include "main/multi/ignore_list.h"
+#include "main/multi/kills.h"
+#include "main/multi/messages.h"
+#include "main/pilot/statistics.h"
+#include "main/world/object.h"
+#include "main/world/reactor.h"
+#include "net/protocol/admission.h"
+#include "net/protocol/engine.h"
+#include "net/protocol/level_end.h"
+#include "scripted_network.h"
+#include "support/screen_text.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using datagen::Bytes;
+
+namespace {
+
+constexpr int STRANGER = 9;
+
+object& ship_of(int player_num) { return Objects[Players[player_num].object_num]; }
+
+endlevel_info record_of(int player_num, int state) {
+    return {NETPKT_ENDLEVEL, uint8_t(player_num), uint8_t(state), {}, 0, 0, 127};
+}
+
+struct Hosting : testing::Test {
+    ScriptedNetwork net;
+
+    // The reason with which a join request is refused, or -1.
+    int refusal_of(int number, int level = 1) {
+        net.take_sent(NETPKT_DUMP);
+        net.deliver(number, packet_about(number, NETPKT_JOIN_REQUEST, level));
+        const auto dumps = net.take_sent(NETPKT_DUMP);
+        return dumps.empty() ? -1 : dumps[0].bytes[22];
+    }
+
+    // Peer 1 keeps talking meanwhile.
+    void wait_seconds(int seconds) {
+        for (; seconds > 0; --seconds) {
+            net.post(1, encode_frameinfo_packet(frame_of(1)));
+            net.wait(1000);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Hosting, FramesGoOutAtTheRateAndCarryTheMessages) {
+    net.host_game_with(1);
+    net.take_sent(NETPKT_FRAME);
+    net.wait(1000);
+    EXPECT_NEAR(net.take_sent(NETPKT_FRAME).size(), 8, 1); // every other frame of 16
+
+    network_send_data(Bytes(200), false);
+    network_send_data(Bytes(300), false);
+    network_do_frame(true, false);
+    local_player().connected = CONNECT_GONE;
+    network_send_data(Bytes(300), false);
+    network_send_data(Bytes(300), false);
+    local_player().connected = CONNECT_PLAYING;
+    network_do_frame(true, false);
+    std::vector<size_t> sizes;
+    for (const SentPacket& packet : net.take_sent(NETPKT_FRAME))
+        sizes.push_back(packet.bytes.size() - 87);
+    EXPECT_EQ(sizes, (std::vector<size_t>{200, 300, 300}));
+}
+
+TEST_F(Hosting, SilentPlayerTimesOutAndComesBackOnlyFromItsOwnAddress) {
+    net.host_game_with(2);
+    net.deliver(2, frame_of(2));
+    FramePacket other_level = frame_of(2);
+    other_level.frame.level_num = 2;
+    wait_seconds(9);
+    net.deliver(2, other_level);
+    EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
+    wait_seconds(3);
+    EXPECT_EQ(Players[2].connected, CONNECT_GONE);
+    EXPECT_EQ(ship_of(2).type, OBJECT_TYPE_GHOST);
+
+    net.deliver(STRANGER, frame_of(2, 5));
+    net.deliver(1, frame_of(2, 5));
+    addignore("PEER2");
+    net.deliver(2, frame_of(2, 4));
+    EXPECT_EQ(Players[2].connected, CONNECT_GONE);
+    Network_enable_ignore_ghost = false;
+    net.deliver(2, frame_of(2, 5));
+    EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
+    EXPECT_EQ(ship_of(2).type, OBJECT_TYPE_PLAYER);
+    EXPECT_EQ(ship_of(2).segnum, 5);
+}
+
+TEST_F(Hosting, EleventhFrameOfAnUnknownPlayerEndsTheGame) {
+    net.host_game_with(1);
+    for (int frames = 0; frames < 10; ++frames)
+        net.deliver(STRANGER, frame_of(200));
+    EXPECT_TRUE(net.is_flying());
+    net.deliver(STRANGER, frame_of(2));
+    EXPECT_TRUE(screen_shows(txt(TXT_CONSISTENCY_ERROR)));
+    net.type(KEY_ENTER);
+    net.wait(500);
+    EXPECT_EQ(Network_status, NETSTATUS_NONE);
+}
+
+TEST_F(Hosting, OnlyListedSendersAreHeard) {
+    net.host_game_with(1);
+    const Bytes quit = {NETPKT_MESSAGES, NETMSG_QUIT, 1, NETMSG_DECLOAK, 1};
+    net.deliver(STRANGER, packet_about(5, NETPKT_NEW_PLAYER, 2));
+    net.deliver(STRANGER, record_of(1, CONNECT_GONE));
+    net.deliver(STRANGER, quit);
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 8));
+    net.deliver(1, record_of(8, CONNECT_GONE));
+    net.deliver(1, record_of(1, CONNECT_ESCAPED));
+    EXPECT_EQ(N_players, 2);
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 2));
+    net.deliver(1, quit);
+    EXPECT_EQ(N_players, 3);
+    EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+}
+
+TEST_F(Hosting, CutAndGarbledPacketsDoNoHarm) {
+    net.host_game_with(2);
+    FramePacket outside = frame_of(1);
+    outside.frame.obj_segnum = 5000;
+    const int segnum = ship_of(1).segnum;
+    net.deliver(1, outside);
+    EXPECT_EQ(ship_of(1).segnum, segnum);
+
+    std::mt19937 random(1);
+    for (const uint8_t type : {25, 27, 29, 31, 32, 34, 35, 36, 37, 65, 66, 67, 68, 69, 71, 99})
+        for (const size_t size : {5, 23, 24, 57, 82, 135, 136, 480, 504, 576}) {
+            Bytes packet{type};
+            while (packet.size() < size)
+                packet.push_back(uint8_t(size % 2 ? random() : random() | 0x80));
+            net.post(1, packet);
+        }
+    for (const uint8_t type : {NETPKT_FRAME, NETPKT_FRAME_SHORT, NETPKT_FRAME_SMALLEST}) {
+        FramePacket frame = frame_of(1);
+        frame.frame.type = type;
+        frame.position.place.segnum = -7;
+        const Packet whole = encode_frameinfo_packet(frame);
+        for (size_t size = 5; size <= whole.size; ++size)
+            net.post(1, PacketBytes(whole).first(size));
+    }
+    EXPECT_TRUE(net.run_frames(5));
+    EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, LatecomersAreRefusedForTheRightReasons) {
+    net.host_game_with(1);
+    EXPECT_EQ(refusal_of(5, 2), DUMP_OTHER_LEVEL);
+    EXPECT_EQ(refusal_of(1), -1);
+    EXPECT_FALSE(Network_send_objects);
+    MaxNumNetPlayers = 2;
+    EXPECT_EQ(refusal_of(5), DUMP_FULL);
+    Netgame.game_flags |= NETGAME_FLAG_CLOSED;
+    EXPECT_EQ(refusal_of(5), DUMP_CLOSED);
+    Fuelcen_control_center_destroyed = true;
+    EXPECT_EQ(refusal_of(5), DUMP_LEVEL_ENDING);
+}
+
+TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
+    net.host_game_with(3);
+    MaxNumNetPlayers = 4;
+    for (const int leaver : {3, 2})
+        net.deliver(leaver, record_of(leaver, CONNECT_GONE));
+    for (const auto& [number, slot] : {std::pair{5, 3}, {2, 2}}) {
+        net.take_sent(NETPKT_NEW_PLAYER);
+        net.deliver(number, packet_about(number, NETPKT_JOIN_REQUEST, 1));
+        EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+        EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
+        EXPECT_STREQ(Players[slot].name, machine(number).callsign);
+        EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), number == 5);
+    }
+}
+
+TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
+    net.host_game_with(1);
+    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    net.run_frames(3);
+    EXPECT_TRUE(network_objnum_is_past(0));
+    EXPECT_FALSE(network_objnum_is_past(Highest_object_index));
+    net.deliver(STRANGER, packet_about(5, NETPKT_QUIT_JOINING));
+    net.take_sent(NETPKT_OBJECTS);
+    Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    net.wait_until([] { return !Network_send_objects; });
+
+    const auto packets = net.take_sent(NETPKT_OBJECTS);
+    ASSERT_GT(packets.size(), 9u);
+    EXPECT_EQ(Bytes(packets[0].bytes.begin(), packets[0].bytes.begin() + 13),
+              (Bytes{35, 2, 1, 255, 255, 2, 0, 0, 0, 0, 255, 0, 0}));
+    EXPECT_EQ(packets[0].bytes.size(), 8u + 273);
+    EXPECT_EQ(packets[1].bytes.size(), 3u + 273);
+    EXPECT_EQ(packets.back().bytes, (Bytes{35, 1}.u8(packets.size()).u16(-2).u8(0).u16(packets.size() - 1)));
+
+    net.deliver(6, packet_about(6, NETPKT_JOIN_REQUEST, 1));
+    net.deliver(6, packet_about(6, NETPKT_QUIT_JOINING));
+    EXPECT_FALSE(Network_send_objects);
+    EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, LevelEndWaitsForTheLivingAndHearsOfASecretExit) {
+    net.host_game_with(2);
+    std::optional<bool> secret;
+    local_player().connected = CONNECT_ESCAPED;
+    Fuelcen_seconds_left = 30;
+    net.call([&] { secret = network_endlevel(), Function_mode = FUNCTION_MODE_GAME; });
+    net.deliver(1, endlevel_info{NETPKT_ENDLEVEL, 1, CONNECT_PLAYING, {4}, 4, 0, 21});
+    net.deliver(1, record_of(1, 7));
+    net.screenshot("level_end");
+    EXPECT_TRUE(screen_shows("PEER1 is still in the mine\nTime left: 21"));
+    EXPECT_EQ(kill_matrix[1][0], 4);
+
+    net.type_keys({KEY_ESC, KEY_ENTER});
+    net.deliver(1, record_of(1, CONNECT_IN_TUNNEL));
+    net.wait(10'100);
+    EXPECT_EQ(Players[2].connected, CONNECT_GONE);
+    EXPECT_TRUE(screen_shows(txt(TXT_MINE_EXPLODED)));
+    EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).back().bytes[1], 2);
+    EXPECT_FALSE(secret);
+    net.deliver(1, record_of(1, CONNECT_SECRET_EXIT));
+    EXPECT_EQ(secret, true);
+}
+
+TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    local_player().kills = 2;
+    net.deliver(2, packet_about(2, NETPKT_DUMP));
+    net.deliver(STRANGER, packet_about(1, NETPKT_DUMP));
+    EXPECT_TRUE(net.is_flying());
+
+    net.deliver(1, packet_about(1, NETPKT_DUMP));
+    EXPECT_TRUE(screen_shows("You have been kicked from the game!"));
+    net.post(1, encode_sequence_packet(packet_about(1, NETPKT_DUMP)));
+    net.type(KEY_ENTER);
+    EXPECT_TRUE(net.call_finished());
+    EXPECT_EQ(multi_kills_stat, 2);
+}
