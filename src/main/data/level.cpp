@@ -15,6 +15,7 @@ namespace {
 
 constexpr int FIRST_LEVEL_VERSION = 1;
 constexpr int LEVEL_REFUSED = 1;
+constexpr int32_t FIRST_FIXED_WORD = 0x1E, SECOND_FIXED_WORD = -1; // after the palette name
 
 struct LevelHeader {
     int32_t version, mine_offset, game_data_offset;
@@ -36,9 +37,9 @@ LevelHeader read_header(CFILE& file) {
         return header;
     }
     read_palette_name(file);
-    if (read_int(file) != 0x1E)
+    if (read_int(file) != FIRST_FIXED_WORD)
         Error("rl2 int 1 != 0x1e");
-    if (read_int(file) != -1)
+    if (read_int(file) != SECOND_FIXED_WORD)
         Error("rl2 int 2 != -1");
     return header;
 }

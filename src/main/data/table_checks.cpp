@@ -47,7 +47,9 @@ bool is_valid_effect(const eclip& e) {
            is_clip_or_none(e.destroyed_vclip) && is_entry_or_none(e.destroyed_eclip, MAX_EFFECTS);
 }
 
-bool is_valid_wall_clip(const wall_clip& clip) { return first_entries_pass(clip.frames, clip.frame_count, is_valid_texture); }
+bool is_valid_wall_clip(const wall_clip& clip) {
+    return first_entries_pass(clip.frames, clip.frame_count, is_valid_texture);
+}
 
 bool has_valid_body(const weapon_info& weapon) {
     switch (weapon.render_kind) {
@@ -76,8 +78,9 @@ bool is_valid_joint_list(const robot_joint_list& list) {
 bool has_valid_contents(const robot_info& robot) {
     if (robot.contains_count <= 0)
         return true;
-    return robot.contains_type == OBJECT_TYPE_ROBOT ? is_robot_id(robot.contains_id)
-                                                    : robot.contains_type != OBJECT_TYPE_POWERUP || is_powerup_id(robot.contains_id);
+    return robot.contains_type == OBJECT_TYPE_ROBOT
+               ? is_robot_id(robot.contains_id)
+               : robot.contains_type != OBJECT_TYPE_POWERUP || is_powerup_id(robot.contains_id);
 }
 
 bool check_robots() {
@@ -102,21 +105,21 @@ bool check_ship() {
 
 bool is_model_or_none(int model_num) { return is_entry_or_none(model_num, MAX_POLYGON_MODELS); }
 
+// A robot that only bites may have a negative weapon type.
 bool is_valid_robot(const robot_info& robot) {
     const auto is_submodel = [](int submodel) { return submodel < MAX_SUBMODELS; };
     const auto has_valid_poses = [](const auto& poses) { return std::ranges::all_of(poses, is_valid_joint_list); };
-    return is_model(robot.model_num) && in_range(robot.weapon_type, MAX_WEAPON_TYPES) &&
-           is_clip_or_none(robot.hit_vclip) && is_clip_or_none(robot.death_vclip) && has_valid_contents(robot) &&
-           robot.gun_count >= 0 && first_entries_pass(robot.gun_submodels, robot.gun_count, is_submodel) &&
+    return is_model(robot.model_num) && robot.weapon_type < MAX_WEAPON_TYPES && is_clip_or_none(robot.hit_vclip) &&
+           is_clip_or_none(robot.death_vclip) && has_valid_contents(robot) && robot.gun_count >= 0 &&
+           first_entries_pass(robot.gun_submodels, robot.gun_count, is_submodel) &&
            first_entries_pass(robot.joint_lists, robot.gun_count + 1, has_valid_poses);
 }
 
 bool has_valid_textures(const polymodel& model) {
     const auto leads_to_bitmap = [](int slot) { return slot < MAX_OBJ_BITMAPS && is_bitmap(ObjBitmaps[slot]); };
-    return model.texture_count == 0 ||
-           (model.first_texture_slot < MAX_OBJ_BITMAPS &&
-            first_entries_pass(std::span(ObjBitmapPtrs).subspan(model.first_texture_slot), model.texture_count,
-                               leads_to_bitmap));
+    return model.texture_count == 0 || (model.first_texture_slot < MAX_OBJ_BITMAPS &&
+                                        first_entries_pass(std::span(ObjBitmapPtrs).subspan(model.first_texture_slot),
+                                                           model.texture_count, leads_to_bitmap));
 }
 
 const char* check_game_tables() {

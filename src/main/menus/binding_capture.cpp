@@ -13,7 +13,6 @@ namespace {
 constexpr std::array system_keys{KEY_ESC, KEY_F1, KEY_F2,  KEY_F3,  KEY_F4,  KEY_F5,    KEY_F6,    KEY_F7,
                                  KEY_F8,  KEY_F9, KEY_F10, KEY_F11, KEY_F12, KEY_MINUS, KEY_EQUAL, KEY_PRINT_SCREEN};
 
-constexpr int BINDABLE_MOUSE_BUTTONS = 16;
 constexpr int JOYSTICK_AXIS_THRESHOLD = 200;
 constexpr int MOUSE_AXIS_THRESHOLD = 20;
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+constexpr int BINDABLE_MOUSE_BUTTONS = 16;
+
 class BindingCapture {
 public:
     // Axes count as moved from where they are now.

@@ -202,7 +202,9 @@ void run_screen(BindingScreen screen, const char* title) {
     case BINDINGS_JOYSTICK: return kconfig_sub(screen, title, kc_joystick, device_defaults(CONTROL_JOYSTICK));
     case BINDINGS_MOUSE: return kconfig_sub(screen, title, kc_mouse, device_defaults(CONTROL_MOUSE));
     case BINDINGS_WEAPON_KEYS: return kconfig_sub(screen, title, kc_q3v, default_kconfig_q3v_settings);
-    case BINDINGS_JOYSTICK_THEN_MOUSE: run_screen(BINDINGS_JOYSTICK, "JOYSTICK"); run_screen(BINDINGS_MOUSE, "MOUSE");
+    case BINDINGS_JOYSTICK_THEN_MOUSE:
+        run_screen(BINDINGS_JOYSTICK, "JOYSTICK");
+        return run_screen(BINDINGS_MOUSE, "MOUSE");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphics2d/draw.h"
 #include "main/data/text.h"
+#include "main/menus/binding_capture.h"
 #include "main/menus/menu_background.h"
 #include "main/render/game_fonts.h"
 #include "platform/keys.h"
@@ -21,7 +22,7 @@ constexpr int TITLE_Y = 8, HELP_Y = 28, COLUMN_HEAD_Y = 40, PROMPT_Y = 188;
 constexpr int RULE_LEFT = 18, RULE_RIGHT = 294;
 
 constexpr int PROMPT_SHADOW_ROOM = 10;
-constexpr int NAMED_MOUSE_BUTTONS = 16;
+constexpr int WORDED_MOUSE_BUTTONS = 3; // the rest go by number
 
 // Makes a page the current canvas, with the small font.
 class OnPage {
@@ -51,7 +52,7 @@ TextLine binding_name(const kc_item& item) {
     switch (item.type) {
     case BT_KEY: return format_line("%s", key_text[value]);
     case BT_MOUSE_BUTTON:
-        if (value > 2 && value < NAMED_MOUSE_BUTTONS)
+        if (value >= WORDED_MOUSE_BUTTONS && value < BINDABLE_MOUSE_BUTTONS)
             return format_line("M%d", value + 1);
         return one_of({TXT_MOUSE_LEFT, TXT_MOUSE_RIGHT, TXT_MOUSE_MIDDLE});
     case BT_MOUSE_AXIS: return one_of({TXT_MOUSE_X, TXT_MOUSE_Y, TXT_MOUSE_MIDDLE});

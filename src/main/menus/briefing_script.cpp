@@ -2,6 +2,7 @@
 
 #include "core/cfile.h"
 #include "core/error.h"
+#include "core/strings.h"
 #include "main/data/text_cipher.h"
 
 #include <algorithm>
@@ -22,9 +23,9 @@ std::string_view first_word(std::string_view line) {
 
 std::string load_screen_text(const char* name) {
     auto bytes = cfload(name);
-    const bool encoded = !bytes;
-    if (encoded) {
-        const std::string encoded_name = removeext(name) + ".txb";
+    const std::string encoded_name = removeext(name) + ".txb";
+    const bool encoded = !bytes || stricmp(name, encoded_name) == 0; // a mission may name the encoded file itself
+    if (!bytes) {
         bytes = cfload(encoded_name);
         if (!bytes)
             Error("Cannot open file %s or %s", name, encoded_name.c_str());

@@ -13,7 +13,6 @@
 #include "main/multi/multi_game.h"
 #include "main/pilot/config.h"
 #include "main/render/game_fonts.h"
-#include "platform/joystick.h"
 #include "platform/keys.h"
 #include "sound/effects.h"
 
@@ -21,8 +20,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int CHOOSING_BUTTONS = 4;
 
 // The console's diagonals arrive as keypad digits; as plain digits they can be typed.
 int keypad_as_digit(int key) {
@@ -41,12 +38,7 @@ int keypad_as_digit(int key) {
 bool check_button_press() {
     if (Config_control_type > CONTROL_MOTION_MOUSE && Config_control_type != CONTROL_JOYSTICK_AND_MOUSE)
         Error("Bad control type (Config_control_type):%i", Config_control_type);
-    if (!is_stick_control(Config_control_type))
-        return false;
-    int presses = 0;
-    for (int button = 0; button < CHOOSING_BUTTONS; ++button)
-        presses += joy_get_button_down_cnt(button);
-    return presses > 0;
+    return is_stick_control(Config_control_type) && joystick_button_chose();
 }
 
 class MenuLoop {

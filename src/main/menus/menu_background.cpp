@@ -8,6 +8,7 @@
 #include "main/menus/modal_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +25,7 @@ const raster_bitmap& menu_picture() {
         if (result != PCX_ERROR_NONE)
             Error("File %s - PCX error: %s", MENU_PICTURE, pcx_errormsg(result));
         gr_remap_bitmap_good(nm_background, palette, -1, -1);
+        std::atexit(newmenu_close);
     }
     return nm_background;
 }

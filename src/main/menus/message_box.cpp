@@ -7,7 +7,8 @@
 
 namespace {
 
-using Message = std::array<char, 2176>;
+constexpr size_t MESSAGE_SIZE = 2176; // a longer text is cut
+using Message = std::array<char, MESSAGE_SIZE>;
 
 [[gnu::format(printf, 1, 0)]] Message format_message(const char* format, va_list arguments) {
     Message message;

@@ -6,6 +6,7 @@
 #include "main/cockpit/exit_sequence.h"
 #include "main/game/game_mode.h"
 #include "main/render/game_fonts.h"
+#include "platform/joystick.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr float SMALL_FONT_LAYOUT_HEIGHT = 5;
+constexpr int CHOOSING_BUTTONS = 4;
 constexpr Rgb CLOSE_BOX_COLOR{42, 42, 42};
 
 } // namespace
@@ -51,8 +53,8 @@ void fill_rect(Rect area, Rgb color) {
 }
 
 void draw_close_box(int x, int y) {
-    fill_rect({x, y, 6, 6}, BLACK);
-    fill_rect({x + 1, y + 1, 4, 4}, CLOSE_BOX_COLOR);
+    fill_rect({x, y, CLOSE_BOX_SIZE, CLOSE_BOX_SIZE}, BLACK);
+    fill_rect({x + 1, y + 1, CLOSE_BOX_SIZE - 2, CLOSE_BOX_SIZE - 2}, CLOSE_BOX_COLOR);
 }
 
 void fade_in_if_dark() {
@@ -74,6 +76,13 @@ void Pointer::read() {
     pressed = held && !was_held;
     released = was_held && !held;
     mouse_get_pos(x, y);
+}
+
+bool joystick_button_chose() {
+    int presses = 0;
+    for (int button = 0; button < CHOOSING_BUTTONS; ++button)
+        presses += joy_get_button_down_cnt(button);
+    return presses > 0;
 }
 
 ModalInput::ModalInput() : keys_repeated_(keyd_repeat), cursor_was_shown_(SDL_ShowCursor(SDL_ENABLE)) {

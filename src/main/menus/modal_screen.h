@@ -12,6 +12,7 @@
 // Screens are laid out for this size and scaled from there.
 constexpr int LAYOUT_WIDTH = 320;
 constexpr int LAYOUT_HEIGHT = 200;
+constexpr int CLOSE_BOX_SIZE = 6;
 constexpr int CLOSE_BOX_INSET = 7; // from the corner of a framed box
 
 struct Rect {
@@ -43,7 +44,7 @@ void fill_rect(Rect area, Rgb color);
 void draw_close_box(int x, int y);
 
 // Where a close box drawn at (x, y) takes a click.
-constexpr Rect close_box_area(int x, int y) { return {x, y, 5, 5}; }
+constexpr Rect close_box_area(int x, int y) { return {x, y, CLOSE_BOX_SIZE - 1, CLOSE_BOX_SIZE - 1}; }
 
 void fade_in_if_dark();
 
@@ -64,6 +65,9 @@ struct Pointer {
     int x = 0, y = 0;
     bool held = false, pressed = false, released = false;
 };
+
+// Whether one of the first four joystick buttons was pressed since the last call.
+bool joystick_button_chose();
 
 // Shows the mouse cursor and lets keys repeat for as long as it lives.
 class ModalInput {

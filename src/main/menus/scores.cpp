@@ -13,7 +13,6 @@
 #include "main/menus/modal_screen.h"
 #include "main/menus/score_table.h"
 #include "main/render/game_fonts.h"
-#include "platform/joystick.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 
@@ -26,7 +25,7 @@ constexpr int EXTRA_ROW = MAX_HIGH_SCORES; // shows a result that did not make t
 constexpr const char* NEW_BEST_SAYING = "There is always deeper.";
 constexpr char TABULAR_ONE = '\x84'; // the small font's "1" of the other digits' width
 constexpr fix GLOW_STEP_TIME = 512;
-constexpr int JOYSTICK_BUTTONS = 4, MOUSE_BUTTONS = 3;
+constexpr int MOUSE_BUTTONS = 3;
 
 constexpr Rgb HEADING_COLOR{62, 52, 10};
 constexpr int BRIGHTEST_GREY = 56;
@@ -103,9 +102,7 @@ private:
 };
 
 bool any_button_pressed() {
-    int presses = 0;
-    for (int button = 0; button < JOYSTICK_BUTTONS; ++button)
-        presses += joy_get_button_down_cnt(button);
+    int presses = joystick_button_chose();
     for (int button = 0; button < MOUSE_BUTTONS; ++button)
         presses += mouse_button_down_count(button);
     return presses > 0;

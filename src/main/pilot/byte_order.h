@@ -1,4 +1,5 @@
-// Copies single records between memory and their packed little-endian form in a saved game.
+// Copies single records between memory and their packed little-endian form in a saved game. Whole tables need none of
+// this: a byte stream takes them through the same field lists.
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-uint8_t Config_digi_volume = 4, Config_midi_volume = 4;
+constexpr uint8_t DEFAULT_VOLUME = MAX_VOLUME_SETTING / 2;
+
+uint8_t Config_digi_volume = DEFAULT_VOLUME, Config_midi_volume = DEFAULT_VOLUME;
 bool Config_channels_reversed = false;
 int Config_digi_type = 0, Config_vr_type = 0, Config_vr_tracking = 0;
 char config_last_player[9];
@@ -28,7 +30,6 @@ namespace {
 
 constexpr const char* CONFIG_FILE = "korvane.cfg";
 constexpr int MAX_LINE_SIZE = 80;
-constexpr int DEFAULT_VOLUME = 4;
 
 struct Calibration {
     using Axes = std::array<int, 4>;

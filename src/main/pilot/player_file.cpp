@@ -52,6 +52,7 @@ constexpr int LEVEL_ENTRY_SIZE = 10;
 constexpr int MAX_HIGHEST_LEVELS = 5000;
 constexpr int TRUNCATED = EIO; // must differ from ENOENT, which lets callers write a new file
 constexpr int NEW_PILOT_DIFFICULTY = 1;
+constexpr int OLD_LAST_LEVEL = 7; // in a file from before VERSION_MISSIONS, reaching it also opens the next
 
 // The built-in mission, as some older files name it.
 constexpr const char* BUILT_IN_ALIAS = "KELMORN";
@@ -118,7 +119,8 @@ bool has_short_macros(int version, int64_t size) {
 
 bool read_highest_levels(ByteReader& file, const file_header& header) {
     if (header.version < VERSION_MISSIONS) {
-        highest_levels = {{"", uint8_t(header.level_count == 7 ? 8 : header.level_count)}};
+        const int level = header.level_count == OLD_LAST_LEVEL ? OLD_LAST_LEVEL + 1 : header.level_count;
+        highest_levels = {{"", uint8_t(level)}};
         return true;
     }
     std::vector<highest_level> levels(header.level_count);

@@ -21,6 +21,10 @@ constexpr char effcode4[18] = "Z1f+Ks0=qDa7@Mi5t";
 constexpr std::string_view CHECK_FORM = "01";
 constexpr size_t VALUE_BYTES = 4;
 
+struct Totals {
+    int kills = 0, deaths = 0;
+};
+
 std::string statistics_file() { return pilot_file_name(pilot_name(), ".eff"); }
 
 // A letter for the sign and the length, then two letters for each scrambled byte of the magnitude.
@@ -63,19 +67,22 @@ bool check_line_agrees(std::string line, int kills, int deaths) {
            next_is(deaths, effcode4);
 }
 
+Totals plyr_read_stats_v() {
+    enum { KILLS_LINE, DEATHS_LINE, CHECK_LINE, NUM_LINES };
+    const auto lines = read_lines(statistics_file());
+    if (!lines || lines->size() < NUM_LINES)
+        return {};
+    const Totals totals{labelled_number((*lines)[KILLS_LINE], "kills"),
+                        labelled_number((*lines)[DEATHS_LINE], "deaths")};
+    return check_line_agrees((*lines)[CHECK_LINE], totals.kills, totals.deaths) ? totals : Totals{};
+}
+
 } // namespace
 
 void plyr_read_stats() {
-    multi_kills_stat = multi_deaths_stat = 0;
-    const auto lines = read_lines(statistics_file());
-    if (!lines || lines->size() < 3)
-        return;
-    const int kills = labelled_number((*lines)[0], "kills");
-    const int deaths = labelled_number((*lines)[1], "deaths");
-    if (check_line_agrees((*lines)[2], kills, deaths)) {
-        multi_kills_stat = kills;
-        multi_deaths_stat = deaths;
-    }
+    const Totals totals = plyr_read_stats_v();
+    multi_kills_stat = totals.kills;
+    multi_deaths_stat = totals.deaths;
 }
 
 void plyr_save_stats() {

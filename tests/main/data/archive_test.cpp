@@ -31,10 +31,11 @@ GameData data_with_textures(int count) {
 }
 
 TEST(Archive, GivesBackItsBitmapsAndSoundsFromInsideTheHog) {
-    const Image images[]{patterned_image(64, 64, 1), patterned_image(40, 30, 2, 8), patterned_image(320, 53, 3), patterned_image(8, 8, 4)};
+    const Image images[]{patterned_image(64, 64, 1), patterned_image(40, 30, 2, 8), patterned_image(320, 53, 3),
+                         patterned_image(8, 8, 4)};
     GameData data;
-    data.bitmaps = {plain_bitmap("longname", images[0]), rle_bitmap("sprite", images[1]), plain_bitmap("wide", images[2]),
-                    plain_bitmap("door", images[3]), plain_bitmap("WIDE", images[3])};
+    data.bitmaps = {plain_bitmap("longname", images[0]), rle_bitmap("sprite", images[1]),
+                    plain_bitmap("wide", images[2]), plain_bitmap("door", images[3]), plain_bitmap("WIDE", images[3])};
     data.bitmaps[1].flags |= PigBitmap::TRANSPARENT | 0x60;
     data.bitmaps[3].frame = 3;
     data.bitmaps[3].average_color = 77;
@@ -56,7 +57,8 @@ TEST(Archive, GivesBackItsBitmapsAndSoundsFromInsideTheHog) {
     EXPECT_EQ(GameBitmaps[2].flags, BMF_RLE | BMF_TRANSPARENT);
     EXPECT_EQ(GameBitmaps[4].avg_color, 77);
 
-    EXPECT_EQ(std::tuple(piggy_find_sound("CHEAT"), piggy_find_sound("none"), Sounds[200], Sounds[5]), std::tuple(1, 255, 1, 255));
+    EXPECT_EQ(std::tuple(piggy_find_sound("CHEAT"), piggy_find_sound("none"), Sounds[200], Sounds[5]),
+              std::tuple(1, 255, 1, 255));
     EXPECT_EQ(Bytes(GameSounds[1].data, GameSounds[1].data + GameSounds[1].length), (Bytes{9, 8, 7, 6}));
 
     piggy_bitmap_page_out_all();
@@ -70,8 +72,13 @@ TEST(Archive, EveryTableIsReadAtItsPlace) {
     data.clips[69] = {.frames = {3, 4}, .duration = 0.5, .rod = true, .sound = 31, .light = 2};
     data.effects = {{.clip = {{1}}, .wall_texture = 2, .destroyed_texture = 1, .destroyed_size = 7, .sound = 40}};
     data.wall_clips[2].close_sound = 41;
-    data.robots[23] = {.guns = {{.submodel = 1}, {.point = {1, 2, 3}}}, .weapon = 6, .score = 750, .max_speed = ramp(10, 50),
-                       .evade_speed = ramp(0, 4), .boss_kind = 2, .contact_sound = 42};
+    data.robots[23] = {.guns = {{.submodel = 1}, {.point = {1, 2, 3}}},
+                       .weapon = 6,
+                       .score = 750,
+                       .max_speed = ramp(10, 50),
+                       .evade_speed = ramp(0, 4),
+                       .boss_kind = 2,
+                       .contact_sound = 42};
     data.robots[23].body_poses[4] = {{1, 0, 0, 0}, {2, 0, 0, 0.25}};
     data.weapons[29] = {.refire_delay = 1.5, .is_homing = true, .speed = ramp(20, 60), .gauge_picture = 5};
     data.powerups[28] = {.clip = 12, .light = 0.5};
@@ -87,19 +94,25 @@ TEST(Archive, EveryTableIsReadAtItsPlace) {
     EXPECT_EQ(error_loading(archive), "");
 
     EXPECT_EQ(TmapInfo[TEST_LAVA].damage, 10_fx);
-    EXPECT_EQ(std::tuple(Vclip[69].frame_interval, Vclip[69].frames[1], Vclip[69].sound, Vclip[69].light), std::tuple(0.25_fx, 4, 31, 2_fx));
-    EXPECT_EQ(std::tuple(Effects[0].changing_wall_texture, Effects[0].destroyed_size, Effects[0].sound), std::tuple(2, 7_fx, 40));
+    EXPECT_EQ(std::tuple(Vclip[69].frame_interval, Vclip[69].frames[1], Vclip[69].sound, Vclip[69].light),
+              std::tuple(0.25_fx, 4, 31, 2_fx));
+    EXPECT_EQ(std::tuple(Effects[0].changing_wall_texture, Effects[0].destroyed_size, Effects[0].sound),
+              std::tuple(2, 7_fx, 40));
     EXPECT_EQ(std::tuple(Num_wall_anims, WallAnims[2].close_sound, WallAnims[2].flags), std::tuple(3, 41, 5));
     const robot_info& boss = Robot_info[23];
-    EXPECT_EQ(std::tuple(boss.gun_points[1].z, boss.weapon_type, boss.score_value, boss.max_speed[3]), std::tuple(3_fx, 6, 750, 40_fx));
+    EXPECT_EQ(std::tuple(boss.gun_points[1].z, boss.weapon_type, boss.score_value, boss.max_speed[3]),
+              std::tuple(3_fx, 6, 750, 40_fx));
     EXPECT_EQ(std::tuple(boss.evade_speed[4], boss.boss_kind, boss.contact_sound), std::tuple(4, 2, 42));
     EXPECT_EQ(Robot_joints[boss.joint_lists[2][4].first_joint + 1].angles.heading, 0x4000);
     const weapon_info& weapon = Weapon_info[29];
-    EXPECT_EQ(std::tuple(weapon.is_homing, weapon.refire_delay, weapon.speed[1], weapon.gauge_picture), std::tuple(1, 1.5_fx, 30_fx, 5));
+    EXPECT_EQ(std::tuple(weapon.is_homing, weapon.refire_delay, weapon.speed[1], weapon.gauge_picture),
+              std::tuple(1, 1.5_fx, 30_fx, 5));
     EXPECT_EQ(std::tuple(Powerup_info[28].powerup_clip, Powerup_info[28].powerup_light), std::tuple(12, 0.5_fx));
-    EXPECT_EQ(std::tuple(Gauges[1], Dying_modelnums[2], Dead_modelnums[2], Player_ship->max_rotthrust), std::tuple(6, -1, 1, 0.25_fx));
+    EXPECT_EQ(std::tuple(Gauges[1], Dying_modelnums[2], Dead_modelnums[2], Player_ship->max_rotthrust),
+              std::tuple(6, -1, 1, 0.25_fx));
     EXPECT_EQ(std::tuple(cockpit_bitmap[2], Sounds[11], First_multi_bitmap_num), std::tuple(3, 11, 9));
-    EXPECT_EQ(std::tuple(N_controlcen_guns, controlcen_gun_dirs[3].x, destroyed_exit_modelnum), std::tuple(4, -FIX_ONE, 2));
+    EXPECT_EQ(std::tuple(N_controlcen_guns, controlcen_gun_dirs[3].x, destroyed_exit_modelnum),
+              std::tuple(4, -FIX_ONE, 2));
 }
 
 TEST(Archive, WhenMissingLeavesOnlyTheStandByBitmap) {
@@ -156,7 +169,10 @@ TEST(Archive, ABadNumberInATableIsFatal) {
     const std::pair<const char*, void (*)(GameData&)> damages[]{
         {"textures", [](GameData& d) { d.textures[1].bitmap = 1800; }},
         {"textures", [](GameData& d) { d.textures[1].effect = 60; }},
-        {"clips", [](GameData& d) { d.clips[3].frames = {1, 2000}; }},
+        {"clips",
+         [](GameData& d) {
+             d.clips[3].frames = {1, 2000};
+         }},
         {"effects", [](GameData& d) { d.effects = {{.wall_texture = 800}}; }},
         {"effects", [](GameData& d) { d.effects = {{.critical_clip = -2}}; }},
         {"wall clips", [](GameData& d) { d.wall_clips[0].frames[4] = -1; }},
@@ -179,9 +195,10 @@ TEST(Archive, ABadNumberInATableIsFatal) {
 
     GameData data = test_game_data();
     data.clips[69].frames = {2000};
+    data.robots[0].weapon = -1;
     Bytes archive = write_pig(data);
     archive.patch_u32(22908, 60);
-    EXPECT_EQ(error_loading(archive), "") << "a record that is not in use";
+    EXPECT_EQ(error_loading(archive), "") << "a record that is not in use, and a robot without a weapon";
     EXPECT_EQ(Vclip[69].frame_count, 0);
 }
 
@@ -190,9 +207,10 @@ TEST(Archive, DamageToItsStructureIsFatal) {
     const Bytes sound = write_pig(data);
     const int directory = int_at(sound, 0);
     const int first_sound = directory + 8 + 17 * int(data.bitmaps.size());
-    const std::pair<int, int> patches[]{{0, -5},           {0, 30000},           {0, INT32_MAX},        {4, 801},
-                                        {38440, -1},       {61750, 86},          {61758, -2},           {61758, 1 << 30},
-                                        {directory, 1800}, {directory + 4, 251}, {first_sound + 8, -1}, {first_sound + 8, INT32_MAX}};
+    const std::pair<int, int> patches[]{
+        {0, -5},           {0, 30000},           {0, INT32_MAX},        {4, 801},
+        {38440, -1},       {61750, 86},          {61758, -2},           {61758, 1 << 30},
+        {directory, 1800}, {directory + 4, 251}, {first_sound + 8, -1}, {first_sound + 8, INT32_MAX}};
     for (const auto& [offset, value] : patches) {
         Bytes archive = sound;
         archive.patch_u32(offset, value);
@@ -213,7 +231,8 @@ TEST(Archive, ABitmapThatCannotBeReadIsFatalWhenItIsPagedIn) {
     archive.pop_back();
     ASSERT_EQ(error_loading(archive), "");
     for (int bitmap = 1; bitmap <= 4; ++bitmap)
-        EXPECT_TRUE(contains(fatal_error_of([=] { piggy_bitmap_page_in(bitmap); }), "<" + data.bitmaps[bitmap - 1].name + ">"));
+        EXPECT_TRUE(
+            contains(fatal_error_of([=] { piggy_bitmap_page_in(bitmap); }), "<" + data.bitmaps[bitmap - 1].name + ">"));
 }
 
 TEST(MergedTextures, TurnTheOverlayAndCutHoles) {

@@ -48,6 +48,7 @@ TEST(BriefingScript, FallsBackToTheEncodedFile) {
     const auto encoded = datagen::encode_text(datagen::Bytes().text("$S1\nHello\n"));
     put_file("twelve_chars.txb", std::string(encoded.begin(), encoded.end()));
     EXPECT_EQ(load_screen_text("twelve_chars"), "$S1\nHello\n");
+    EXPECT_EQ(load_screen_text("twelve_chars.txb"), "$S1\nHello\n");
 }
 
 TEST(Briefing, ALevelsThumbnailIsItsLastScreen) {
