@@ -27,7 +27,10 @@ constexpr fix ROUGHLY_AHEAD = 0.5_fx;
 constexpr fix BURST_INTERVAL = 0.125_fx;
 constexpr fix STRIKE_REACH = 2.0_fx;
 constexpr fix BLIND_FIRE_CLEARANCE = 40.0_fx; // the room that a homing shot needs to find its way
+
+// A robot may hold its fire at a cloaked player whose position it has not learnt for this long...
 constexpr fix STALE_MEMORY_AGE = 7.5_fx;
+constexpr fix RECKLESS_MEMORY_AGE = 30.0_fx; // ...though ever less often, and from this age on never
 
 fix alignment(const object& robot, const Sighting& sighting) {
     return vm_vec_dotprod(robot.orient.forward, sighting.to_player);
@@ -101,7 +104,7 @@ bool has_homing_weapon(const robot_info& type) {
 
 bool doubts_cloak_memory(const object& robot) {
     const fix age = GameTime - cloak_memory_of(robot).last_time;
-    return is_cloaked(local_player()) && age > STALE_MEMORY_AGE && kv_rand() > fixdiv(age, 30.0_fx) / 2;
+    return is_cloaked(local_player()) && age > STALE_MEMORY_AGE && kv_rand() > fixdiv(age, RECKLESS_MEMORY_AGE) / 2;
 }
 
 // Up to 4 units off on each axis on the easiest level, and exact on the hardest.

@@ -21,6 +21,20 @@ namespace {
 constexpr fix ENGAGEMENT_RANGE = 200.0_fx;
 constexpr fix ANIMATION_RANGE = 100.0_fx;
 constexpr fix AWARENESS_STEP_TIME = 2.0_fx;
+constexpr fix CLOAK_LEAD = 0.5_fx; // how long before its shot a robot that cloaks to fire does so
+constexpr int UPROAR = 70;         // as an agitation
+
+// Where the robot's clocks stop, so that they cannot wrap round.
+constexpr fix LONGEST_OVERDUE_SHOT = 8.0_fx;
+constexpr fix LONGEST_IDLE_TIME = 256.0_fx;
+
+// Beyond `distance` from the player, an undisturbed robot thinks only once an `interval`.
+struct Throttle {
+    fix distance, interval;
+};
+constexpr Throttle REMOTE{250.0_fx, 2.0_fx};
+constexpr Throttle DISTANT{150.0_fx, 1.0_fx};
+constexpr Throttle MIDDLING{100.0_fx, 0.5_fx};
 
 bool maybe_ai_do_actual_firing_stuff(const object& robot) {
     return is_multiplayer() && robot.id != ROBOT_DOOR_SEEKER && robot.ai.current_state == AI_STATE_FIRE &&
@@ -42,14 +56,13 @@ void run_clocks(AiFrame& frame) {
     if (frame.ai.goal_state == AI_STATE_FLINCH && local.next_fire < 0)
         frame.ai.goal_state = AI_STATE_FIRE;
 
-    // Both stop at a limit, so that they cannot wrap round.
-    if (local.next_fire > -8.0_fx)
+    if (local.next_fire > -LONGEST_OVERDUE_SHOT)
         local.next_fire -= FrameTime;
-    if (local.time_since_processed < 256.0_fx)
+    if (local.time_since_processed < LONGEST_IDLE_TIME)
         local.time_since_processed += FrameTime;
 
     if (frame.type.cloak_mode == ROBOT_CLOAK_BEFORE_FIRING)
-        frame.ai.cloaked = local.next_fire < 0.5_fx;
+        frame.ai.cloaked = local.next_fire < CLOAK_LEAD;
 }
 
 void take_bearings(AiFrame& frame) {
@@ -73,8 +86,9 @@ int pursuit_length() { return 4 + Overall_agitation / 8 + Difficulty_level; }
 
 // In a mine that is in uproar, robots now and then set out to find the player of their own accord.
 Flow pursue_if_agitated(AiFrame& frame) {
-    if (would_pursue(frame.ai) && !is_multiplayer() && Overall_agitation > 70 && frame.distance < ENGAGEMENT_RANGE &&
-        kv_rand() < FrameTime / 4 && kv_rand() * (Overall_agitation - 40) > 5.0_fx) {
+    if (would_pursue(frame.ai) && !is_multiplayer() && Overall_agitation > UPROAR &&
+        frame.distance < ENGAGEMENT_RANGE && kv_rand() < FrameTime / 4 &&
+        kv_rand() * (Overall_agitation - 40) > 5.0_fx) {
         create_path_to_player(frame.robot, pursuit_length());
         return Flow::stop;
     }
@@ -150,6 +164,8 @@ void calm_down(AiFrame& frame) {
 // Robots mill about the wreck of the ship, which gives the dead player something to watch.
 Flow wander_after_player_death(AiFrame& frame) {
     constexpr int AVOIDED_SEGMENT = 1;
+    constexpr fix CLOSE_TO_WRECK = 30.0_fx;
+    constexpr int PATH_TO_WRECK_LENGTH = 20;
     if (!(Player_is_dead && frame.local.awareness == AWARENESS_NONE && frame.distance < ENGAGEMENT_RANGE &&
           kv_rand() < FrameTime / 8 && would_pursue(frame.ai)))
         return Flow::go_on;
@@ -160,14 +176,12 @@ Flow wander_after_player_death(AiFrame& frame) {
 
     if (frame.local.mode == AI_MODE_FOLLOW_PATH && frame.ai.path_index < frame.ai.path_length - 1)
         return Flow::go_on;
-    if (frame.distance < 30.0_fx)
+    if (frame.distance < CLOSE_TO_WRECK)
         create_n_segment_path(frame.robot, SHORT_WALK_LENGTH, AVOIDED_SEGMENT);
     else
-        create_path_to_player(frame.robot, 20);
+        create_path_to_player(frame.robot, PATH_TO_WRECK_LENGTH);
     return Flow::go_on;
 }
-
-bool is_provoked(const ai_local& local) { return local.awareness > AWARENESS_PLAYER_NOISE; }
 
 void chase_if_provoked(AiFrame& frame) {
     if (is_provoked(frame.local) && would_pursue(frame.ai) && frame.ai.behavior != AI_BEHAVIOR_FOLLOW_PATH &&
@@ -211,21 +225,18 @@ void act_as_boss(AiFrame& frame) {
         do_super_boss_stuff(frame.robot, frame.distance / 4, visibility);
 }
 
-// The farther away an undisturbed robot is, the less often it thinks.
 bool is_due(const AiFrame& frame) {
     if (is_provoked(frame.local))
         return true;
-    const fix idle = frame.local.time_since_processed;
-    if (frame.distance > 250.0_fx)
-        return idle > 2.0_fx;
 
+    const auto holds_back = [&](const Throttle& throttle) {
+        return frame.distance > throttle.distance && frame.local.time_since_processed <= throttle.interval;
+    };
+    if (holds_back(REMOTE))
+        return false;
     const bool heading_home = frame.ai.behavior == AI_BEHAVIOR_STATION && frame.local.mode == AI_MODE_FOLLOW_PATH &&
                               frame.robot.segnum != frame.ai.hide_segment;
-    if (heading_home)
-        return true;
-    if (frame.distance > 150.0_fx)
-        return idle > 1.0_fx;
-    return frame.distance <= 100.0_fx || idle > 0.5_fx;
+    return heading_home || !(holds_back(DISTANT) || holds_back(MIDDLING));
 }
 
 Flow wait_for_turn(AiFrame& frame) {

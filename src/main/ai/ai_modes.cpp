@@ -20,6 +20,8 @@ constexpr fix GIVE_UP_DISTANCE = 80.0_fx;             // from a player who is ou
 constexpr fix MULTIPLAYER_GIVE_UP_DISTANCE = 70.0_fx; // moving robots cost bandwidth
 constexpr fix CHASE_PATIENCE = 8.0_fx;                // seconds without a sight of the player
 constexpr fix BOMB_INTERVAL = 5.0_fx;
+constexpr int LOST_PLAYER_PATH_LENGTH = 8;
+constexpr int DOOR_SEARCH_LENGTH = 8; // on the easiest level
 
 bool has_lost_player(AiFrame& frame, fix give_up_distance) {
     return !frame.sees_player() && frame.distance > give_up_distance;
@@ -53,7 +55,7 @@ Flow react_to_visible_player(AiFrame& frame) {
 
 Flow stay_still(AiFrame& frame) {
     const fix watch_range = 120.0_fx + 20.0_fx * Difficulty_level;
-    if (frame.distance >= watch_range && frame.local.awareness <= AWARENESS_PLAYER_NOISE)
+    if (frame.distance >= watch_range && !is_provoked(frame.local))
         return Flow::go_on;
 
     if (frame.sees_player() || frame.previous_visibility != PLAYER_HIDDEN ||
@@ -149,7 +151,7 @@ Flow chase(AiFrame& frame) {
     const bool just_lost_sight =
         frame.visibility() != PLAYER_IN_VIEW_CONE && frame.previous_visibility == PLAYER_IN_VIEW_CONE;
     if (just_lost_sight) {
-        if (set_out_for_player(frame, AI_ACTION_PURSUE_LOST_PLAYER, 8) == Flow::stop)
+        if (set_out_for_player(frame, AI_ACTION_PURSUE_LOST_PLAYER, LOST_PLAYER_PATH_LENGTH) == Flow::stop)
             return Flow::stop;
     } else if (!is_multiplayer() && has_lost_player(frame, GIVE_UP_DISTANCE)) {
         if (frame.ai.behavior == AI_BEHAVIOR_STATION)
@@ -227,7 +229,7 @@ Flow drive_into_door(AiFrame& frame) {
 Flow set_out_for_door(AiFrame& frame) {
     if (!frame.may(AI_ACTION_SEEK_DOOR))
         return Flow::stop;
-    create_n_segment_path_to_door(frame.robot, 8 + Difficulty_level);
+    create_n_segment_path_to_door(frame.robot, DOOR_SEARCH_LENGTH + Difficulty_level);
     frame.report_position();
     return Flow::go_on;
 }

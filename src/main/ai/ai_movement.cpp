@@ -25,7 +25,13 @@ constexpr fix MAX_WOBBLE = FIX_ONE / 8; // turns a second
 constexpr fix DODGE_RANGE = 80.0_fx;
 constexpr fix ON_COLLISION_COURSE = 0.875_fx; // a cosine
 constexpr fix SPARRING_RANGE = 30.0_fx;
-constexpr int CIRCLING = -1; // as an evade strength
+constexpr fix SKID_ANGLE = 0.75_fx; // the cosine between nose and velocity below which a robot brakes
+constexpr int CIRCLING = -1;        // as an evade strength
+
+// In units a second, each second.
+constexpr int APPROACH_ACCELERATION = 64;
+constexpr int SIDESTEP_ACCELERATION = 32;
+constexpr int RETREAT_ACCELERATION = 16;
 
 fix max_speed(const object& robot) { return Robot_info[robot.id].max_speed[Difficulty_level]; }
 
@@ -85,8 +91,6 @@ vms_vector one_size_towards(const object& robot, const vms_vector& from, const v
     return from + vm_vec_normalized(goal - from) * robot.size;
 }
 
-bool is_flyable(const segment& seg, int sidenum) { return side_passability(seg, sidenum) & DOORWAY_FLY; }
-
 } // namespace
 
 vms_vector make_random_vector() {
@@ -132,11 +136,11 @@ void ai_turn_randomly(const vms_vector& goal, object& robot, fix turn_time, int 
 
 void move_towards_vector(object& robot, const vms_vector& direction) {
     vms_vector& velocity = robot.physics.velocity;
-    const bool skidding = vm_vec_dotprod(vm_vec_normalized(velocity), robot.orient.forward) < 0.75_fx;
+    const bool skidding = vm_vec_dotprod(vm_vec_normalized(velocity), robot.orient.forward) < SKID_ANGLE;
     if (skidding)
-        velocity = vm_vec_divide(velocity, 2) + direction * (FrameTime * 32);
+        velocity = vm_vec_divide(velocity, 2) + direction * (FrameTime * APPROACH_ACCELERATION / 2);
     else
-        velocity += direction * (FrameTime * 64) * (i2f(Difficulty_level + 5) / 4);
+        velocity += direction * (FrameTime * APPROACH_ACCELERATION) * (i2f(Difficulty_level + 5) / 4);
 
     limit_speed(robot, max_speed(robot) * (attacks_by_contact(Robot_info[robot.id]) ? 2 : 1));
 }
@@ -149,7 +153,7 @@ void move_around_player(object& robot, const vms_vector& to_player, int evade_st
 
     const auto [x, y, z] = to_player;
     const vms_vector quarter_turns[] = {{z, y, -x}, {-z, y, x}, {-y, x, z}, {y, -x, z}};
-    vms_vector push = quarter_turns[circling_direction(robot)] * (FrameTime * 32);
+    vms_vector push = quarter_turns[circling_direction(robot)] * (FrameTime * SIDESTEP_ACCELERATION);
 
     if (evade_strength > 0 && is_in_view_cone(robot, to_player)) {
         const fix health = std::clamp(fixdiv(robot.shields, Robot_info[robot.id].strength), 0, FIX_ONE);
@@ -160,12 +164,13 @@ void move_around_player(object& robot, const vms_vector& to_player, int evade_st
 }
 
 void move_away_from_player(object& robot, const vms_vector& to_player, bool jitter) {
-    robot.physics.velocity -= to_player * (FrameTime * 16);
+    robot.physics.velocity -= to_player * (FrameTime * RETREAT_ACCELERATION);
     if (jitter) {
         const int objnum = object_number(robot);
         const vms_matrix& axes = robot.orient;
         const vms_vector sideways[] = {axes.up, -axes.up, axes.right, -axes.right};
-        robot.physics.velocity += sideways[(objnum ^ ((objnum * 3 + FrameCount) >> 5)) & 3] * (FrameTime * 32);
+        const int way = (objnum ^ ((objnum * 3 + FrameCount) >> 5)) & 3; // changes every 32 frames
+        robot.physics.velocity += sideways[way] * (FrameTime * SIDESTEP_ACCELERATION);
     }
     limit_speed(robot, max_speed(robot));
 }
@@ -226,10 +231,6 @@ void move_object_to_legal_spot(object& robot) {
     apply_damage_to_robot(robot, 2 * robot.shields, object_number(robot));
 }
 
-bool is_free_door(const wall& w) {
-    return w.type == WALL_TYPE_DOOR && w.keys == KEY_NOT_NEEDED && !(w.flags & WALL_FLAG_DOOR_LOCKED);
-}
-
 int openable_doors_in_segment(const object& robot) {
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         const wall* door = wall_on_side(robot.segnum, sidenum);
@@ -239,10 +240,7 @@ int openable_doors_in_segment(const object& robot) {
     return -1;
 }
 
-void set_rotvel_and_saturate(fix& rotvel, fix delta) {
-    const bool slight_reversal = (delta ^ rotvel) < 0 && std::abs(delta) < MAX_WOBBLE;
-    rotvel = slight_reversal ? delta / 4 : delta;
-}
+void set_rotvel_and_saturate(fix& rotvel, fix delta) { physics_set_rotvel_and_saturate(rotvel, delta); }
 
 bool special_object_in_seg(int segnum) {
     for (int objnum = Segments[segnum].objects; objnum != -1; objnum = Objects[objnum].next) {

@@ -4,7 +4,6 @@
 #include "core/vecmat.h"
 
 struct object;
-struct wall;
 
 // A random unit vector.
 vms_vector make_random_vector();
@@ -31,10 +30,7 @@ void move_towards_segment_center(object& robot);
 // Destroys the robot if it fits nowhere near.
 void move_object_to_legal_spot(object& robot);
 
-// A door that needs no key and is not locked.
-bool is_free_door(const wall& w);
-
-// The first side of the robot's segment with such a door that is closed, or -1.
+// The first side of the robot's segment with a closed door that robots can open, or -1.
 int openable_doors_in_segment(const object& robot);
 
 void set_rotvel_and_saturate(fix& rotvel, fix delta);

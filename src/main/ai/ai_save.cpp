@@ -23,7 +23,7 @@ template <class Stream> void ai_block(Stream& s) {
 }
 
 bool is_sound(const object& obj) {
-    if (!runs_ai(obj))
+    if (!has_ai(obj))
         return true;
     const ai_static& ai = obj.ai;
     const ai_local& local = ai_local_of(obj);

@@ -93,9 +93,17 @@ extern std::array<ai_local, MAX_OBJECTS> Ai_local_info;
 // A free slot keeps the control type of its last object.
 inline bool runs_ai(const object& obj) { return obj.type != OBJECT_TYPE_NONE && obj.control_type == CONTROL_TYPE_AI; }
 
+// A robot that is still morphing thinks too, and may hold a path.
+inline bool has_ai(const object& obj) {
+    return runs_ai(obj) || (obj.type != OBJECT_TYPE_NONE && obj.control_type == CONTROL_TYPE_MORPH);
+}
+
 inline void set_awareness(ai_local& local, int level, fix duration = AWARENESS_DURATION) {
     local.awareness = static_cast<int8_t>(level);
     local.awareness_time = duration;
 }
+
+// The player has touched or shot a robot nearby.
+inline bool is_provoked(const ai_local& local) { return local.awareness > AWARENESS_PLAYER_NOISE; }
 
 inline ai_local& ai_local_of(const object& robot) { return Ai_local_info[object_number(robot)]; }

@@ -3,11 +3,10 @@
 #include "core/random.h"
 #include "main/ai/visibility.h"
 #include "main/weapons/weapon_info.h"
-#include "main/world/segment.h"
+#include "main/world/segment_queue.h"
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <span>
 
 int Overall_agitation;
@@ -41,20 +40,11 @@ void spread(const awareness_event& event) {
     const int8_t echo = std::min<int8_t>(event.type, AWARENESS_PLAYER_COLLISION);
     hear(event.segment, event.type);
 
-    std::array<int16_t, MAX_SEGMENTS> queue;
-    std::bitset<MAX_SEGMENTS> reached;
-    int head = 0;
-    int tail = 0;
-    queue[tail++] = event.segment;
-    reached[event.segment] = true;
-
-    for (int step = 0; step < EARSHOT; ++step) {
-        for (const int frontier_end = tail; head < frontier_end; ++head) {
-            for (const int16_t child : Segments[queue[head]].children) {
-                if (child < 0 || reached[child])
-                    continue;
-                reached[child] = true;
-                queue[tail++] = child;
+    SegmentQueue queue(event.segment);
+    for (int position = 0; position < queue.size() && queue[position].depth < EARSHOT; ++position) {
+        for (const int child : Segments[queue[position].segnum].children) {
+            if (queue.is_new(child)) {
+                queue.push(child, position);
                 hear(child, echo);
             }
         }

@@ -12,11 +12,11 @@
 #include "main/world/geometry.h"
 #include "main/world/ray_cast.h"
 #include "main/world/reactor.h"
+#include "main/world/segment_queue.h"
 #include "main/world/wall.h"
 #include "sound/effects.h"
 
 #include <algorithm>
-#include <bitset>
 
 BossSegments Boss_teleport_segs;
 int Num_boss_teleport_segs;
@@ -46,7 +46,18 @@ constexpr fix BOSS_SOUND_RANGE = 512.0_fx;
 
 constexpr fix DEATH_DURATION = 6.0_fx;
 constexpr fix DEATH_CRY_START = 0x351EC; // 3.32 s, so that the cry ends with the boss
+constexpr fix DEATH_CRY_VOLUME = 4.0_fx;
 constexpr fix DEATH_BURST_DELAY = 0.25_fx;
+constexpr fix DEATH_BURST_VOLUME = 2.0_fx;
+
+// The fireballs on a dying boss, before and during its cry.
+struct Burning {
+    int eagerness;
+    fix least_size;
+    bool with_sound;
+};
+constexpr Burning SMOULDERING{.eagerness = 8, .least_size = 4.0_fx, .with_sound = true};
+constexpr Burning BLAZING{.eagerness = 16, .least_size = 8.0_fx, .with_sound = false};
 
 bool is_boss_object(const object& obj) {
     return obj.type == OBJECT_TYPE_ROBOT && is_robot_id(obj.id) && is_boss(Robot_info[obj.id]);
@@ -90,9 +101,9 @@ void do_uncloaked_frame(object& boss) {
     }
 }
 
-void maybe_burn(object& boss, int eagerness, fix least_size, bool with_sound) {
-    if (kv_rand() < FrameTime * eagerness)
-        create_small_fireball_on_object(boss, least_size + kv_rand() * 8, with_sound);
+void maybe_burn(object& boss, const Burning& burning) {
+    if (kv_rand() < FrameTime * burning.eagerness)
+        create_small_fireball_on_object(boss, burning.least_size + kv_rand() * 8, burning.with_sound);
 }
 
 } // namespace
@@ -124,21 +135,17 @@ int init_boss_segments(BossSegments& list, bool size_check) {
     if (!boss)
         return 0;
 
-    std::array<int16_t, MAX_SEGMENTS> queue;
-    std::bitset<MAX_SEGMENTS> visited;
-    int tail = 0;
     int count = 0;
-    list[count++] = queue[tail++] = boss->segnum;
-    visited[boss->segnum] = true;
+    list[count++] = boss->segnum;
 
-    for (int head = 0; head < tail; ++head) {
-        const segment& seg = Segments[queue[head]];
+    SegmentQueue queue(boss->segnum);
+    for (int position = 0; position < queue.size(); ++position) {
+        const segment& seg = Segments[queue[position].segnum];
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT && count < MAX_BOSS_SEGMENTS; ++sidenum) {
             const int16_t child = seg.children[sidenum];
-            if (!(side_passability(seg, sidenum) & DOORWAY_FLY) || visited[child])
+            if (!queue.is_new(child) || !is_flyable(seg, sidenum))
                 continue;
-            visited[child] = true;
-            queue[tail++] = child;
+            queue.push(child, position);
             if (!size_check || boss_fits_in_seg(*boss, child))
                 list[count++] = child;
         }
@@ -188,18 +195,18 @@ void do_boss_dying_frame(object& boss) {
     boss.physics.rotvel = {time / 9, time / 5, time / 7};
 
     if (time <= DEATH_CRY_START) {
-        maybe_burn(boss, 8, 4.0_fx, true);
+        maybe_burn(boss, SMOULDERING);
     } else if (!Boss_dying_sound_playing) {
         Boss_dying_sound_playing = true;
-        digi_link_sound_to_object2(SOUND_BOSS_DYING, objnum, false, 4.0_fx, 2 * BOSS_SOUND_RANGE);
+        digi_link_sound_to_object2(SOUND_BOSS_DYING, objnum, false, DEATH_CRY_VOLUME, 2 * BOSS_SOUND_RANGE);
     } else {
-        maybe_burn(boss, 16, 8.0_fx, false);
+        maybe_burn(boss, BLAZING);
     }
 
     if (time > DEATH_DURATION) {
         do_controlcen_destroyed_stuff(nullptr);
         explode_object(boss, DEATH_BURST_DELAY);
-        digi_link_sound_to_object2(SOUND_BLAST, objnum, false, 2.0_fx, BOSS_SOUND_RANGE);
+        digi_link_sound_to_object2(SOUND_BLAST, objnum, false, DEATH_BURST_VOLUME, BOSS_SOUND_RANGE);
     }
 }
 

@@ -20,7 +20,11 @@ namespace {
 
 constexpr fix UNWATCHED_DISTANCE = 200.0_fx; // beyond this a robot jumps from point to point instead of flying
 constexpr fix ARRIVAL_DISTANCE = 2.0_fx;
-constexpr int ESCAPE_LENGTH = 7; // segments
+constexpr fix DEAD_ASTERN = -0.9375_fx; // a cosine
+
+// In segments.
+constexpr int ESCAPE_LENGTH = 7;
+constexpr int RESTART_LENGTH = 3; // for a robot whose path has no direction
 
 bool lies_in_pool(const ai_static& ai) {
     return has_path(ai) && ai.path_start + ai.path_length <= path_points_in_use();
@@ -167,7 +171,7 @@ bool pass_reached_points(object& robot, vms_vector& goal) {
     const fix reach = ARRIVAL_DISTANCE + 2 * fixmul(FrameTime, vm_vec_mag_quick(robot.physics.velocity));
     while (vm_vec_dist_quick(goal, robot.pos) < reach) {
         if (ai.path_direction == 0) {
-            create_path_to_player(robot, 3);
+            create_path_to_player(robot, RESTART_LENGTH);
             return has_path(ai);
         }
         ai.path_index += ai.path_direction;
@@ -187,7 +191,7 @@ void ai_path_set_orient_and_vel(object& robot, const vms_vector& goal) {
 
     const vms_vector to_goal = vm_vec_normalized(goal - robot.pos);
     const fix facing = vm_vec_dotprod(to_goal, vm_vec_normalized(robot.orient.forward));
-    const bool facing_away = facing < -0.9375_fx;
+    const bool facing_away = facing < DEAD_ASTERN;
     const vms_vector direction =
         facing_away ? to_goal
                     : vm_vec_normalized(vm_vec_normalized(robot.physics.velocity) + vm_vec_divide(to_goal, 2));

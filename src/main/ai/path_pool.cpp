@@ -1,5 +1,6 @@
 #include "main/ai/path_pool.h"
 
+#include "main/ai/ai_state.h"
 #include "main/render/render.h"
 
 #include <algorithm>
@@ -10,11 +11,12 @@ int Last_frame_garbage_collected;
 
 namespace {
 
-// A robot maker's robot is given its way out while it is still morphing.
-bool can_hold_path(const object& obj) {
-    return obj.type != OBJECT_TYPE_NONE &&
-           (obj.control_type == CONTROL_TYPE_AI || obj.control_type == CONTROL_TYPE_MORPH);
-}
+// The fuller the pool, the fewer frames must have passed since it was last compacted.
+constexpr int NEARLY_FULL = MAX_POINT_SEGS - 30;
+constexpr int MOSTLY_FULL = MAX_POINT_SEGS * 3 / 4;
+constexpr int MOSTLY_FULL_FRAMES = 16;
+constexpr int HALF_FULL = MAX_POINT_SEGS / 2;
+constexpr int HALF_FULL_FRAMES = 256;
 
 bool path_index_compare(const ai_static* a, const ai_static* b) {
     return a->path_start != b->path_start ? a->path_start < b->path_start : a < b;
@@ -27,7 +29,7 @@ template <class Visit> void for_each_path(int limit, Visit visit) {
     auto last = owners.begin();
     for (int objnum = 0; objnum <= Highest_object_index; ++objnum) {
         object& obj = Objects[objnum];
-        if (can_hold_path(obj) && obj.ai.path_length != 0)
+        if (has_ai(obj) && obj.ai.path_length != 0)
             *last++ = &obj.ai;
     }
     std::sort(owners.begin(), last, path_index_compare);
@@ -60,7 +62,7 @@ void ai_path_garbage_collect() {
 
 void ai_reset_all_paths() {
     for (object& obj : Objects) {
-        if (can_hold_path(obj))
+        if (has_ai(obj))
             forget_path(obj.ai);
     }
     ai_path_garbage_collect();
@@ -69,12 +71,12 @@ void ai_reset_all_paths() {
 void maybe_ai_path_garbage_collect() {
     const int used = path_points_in_use();
     const int frames_since = FrameCount - Last_frame_garbage_collected;
-    const bool nearly_full = used > MAX_POINT_SEGS - 30;
+    const bool nearly_full = used > NEARLY_FULL;
 
     if (nearly_full && frames_since <= 1)
         ai_reset_all_paths(); // compacting has just failed to help
-    else if (nearly_full || (used > MAX_POINT_SEGS * 3 / 4 && frames_since > 16) ||
-             (used > MAX_POINT_SEGS / 2 && frames_since > 256))
+    else if (nearly_full || (used > MOSTLY_FULL && frames_since > MOSTLY_FULL_FRAMES) ||
+             (used > HALF_FULL && frames_since > HALF_FULL_FRAMES))
         ai_path_garbage_collect();
 }
 

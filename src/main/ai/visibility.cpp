@@ -25,6 +25,10 @@ constexpr fix MEMORY_DRIFT_INTERVAL = 2.0_fx;
 constexpr int MEMORY_DRIFT_SPEED = 8;
 constexpr fix SUSPICION_RANGE = 20.0_fx;
 
+// These keep a robot from calling out again and again at a player who flickers in and out of view.
+constexpr fix SIGHT_CALL_PAUSE = 0.5_fx;
+constexpr fix COMBAT_CALL_PAUSE = 0.25_fx;
+
 void utter(int sound, const object& robot, const vms_vector& eye) {
     digi_link_sound_to_pos(sound, robot.segnum, 0, eye, false, Robot_sound_volume);
 }
@@ -56,17 +60,16 @@ Sighting look_for_cloaked_player(object& robot, vms_vector& eye) {
     return sighting;
 }
 
-// The waits keep a robot from calling out again and again at a player who flickers in and out of view.
 void call_out_on_sight(const object& robot, const vms_vector& eye) {
     const robot_info& type = Robot_info[robot.id];
     ai_local& local = ai_local_of(robot);
     if (local.previous_visibility == PLAYER_HIDDEN) {
-        if (GameTime - local.time_player_seen > 0.5_fx) {
+        if (GameTime - local.time_player_seen > SIGHT_CALL_PAUSE) {
             utter(type.sight_sound, robot, eye);
             local.time_combat_sound = GameTime;
             local.next_misc_sound_time = GameTime + kv_rand() * 4 + FIX_ONE;
         }
-    } else if (GameTime - local.time_combat_sound > 0.25_fx) {
+    } else if (GameTime - local.time_combat_sound > COMBAT_CALL_PAUSE) {
         utter(type.combat_sound, robot, eye);
         local.time_combat_sound = GameTime;
     }

@@ -58,7 +58,7 @@ int nearest_entry_reached(const object& obj, int entry) {
         tested = entry;
         const int sides_reached = get_seg_masks(obj.pos, Render_list[entry], obj.size).sidemask;
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-            if (!(sides_reached & (1 << sidenum)) || !(side_passability(home, sidenum) & DOORWAY_FLY))
+            if (!(sides_reached & (1 << sidenum)) || !is_flyable(home, sidenum))
                 continue;
             if (const int neighbor = render_pos(home.children[sidenum]); neighbor >= 0 && neighbor < entry)
                 entry = neighbor;

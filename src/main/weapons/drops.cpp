@@ -22,7 +22,8 @@ constexpr fix EJECTION_SPEED = 32.0_fx; // on top of the container's own
 constexpr fix POWERUP_MASS = 1.0_fx;
 constexpr fix POWERUP_DRAG = FIX_ONE / 128;
 constexpr fix SHORTEST_POWERUP_LIFE = 12.0_fx;
-constexpr int NEARBY_DEPTH = 3; // counting the object's own segment
+constexpr int POWERUP_LIFE_PER_DRAW = 64; // up to 32 s more
+constexpr int NEARBY_DEPTH = 3;           // counting the object's own segment
 
 bool is_robotless_multiplayer() { return is_multiplayer() && !has_multi_robots(); }
 
@@ -98,7 +99,7 @@ int drop_powerup(const object& container) {
         powerup.clip.frametime = Vclip[type.powerup_clip].frame_interval;
 
     if (is_perishable(id)) {
-        const fix life = SHORTEST_POWERUP_LIFE + kv_rand() * 64;
+        const fix life = SHORTEST_POWERUP_LIFE + kv_rand() * POWERUP_LIFE_PER_DRAW;
         powerup.lifeleft = is_multiplayer() ? life / 2 : life;
     }
     return objnum;
@@ -182,9 +183,9 @@ void maybe_replace_powerup_with_energy(object& container) {
 
     const int id = container.contains_id;
     const bool holds_rounds = id == POWERUP_VULCAN || id == POWERUP_VULCAN_AMMO;
-    if (id == POWERUP_CLOAK && weapon_nearby(container, id))
-        container.contains_count = 0;
-    else if (holds_rounds && local_player().primary_ammo[PRIMARY_VULCAN] >= VULCAN_AMMO_MAX)
+    const bool useless = (id == POWERUP_CLOAK && weapon_nearby(container, id)) ||
+                         (holds_rounds && local_player().primary_ammo[PRIMARY_VULCAN] >= VULCAN_AMMO_MAX);
+    if (useless)
         container.contains_count = 0;
     else if (is_spare_gun(container))
         trade_spare_gun(container);

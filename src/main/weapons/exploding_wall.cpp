@@ -5,7 +5,7 @@
 #include "main/weapons/explosion.h"
 #include "main/weapons/vclip.h"
 #include "main/world/geometry.h"
-#include "main/world/wall.h"
+#include "main/world/wall_pair.h"
 #include "sound/effects.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr int MAX_EXPLODING_WALLS = 10;
 constexpr fix DURATION = 1.0_fx;
 constexpr fix TEXTURE_CHANGE_TIME = 0.75_fx; // when the fireballs are thick enough to hide it
 constexpr int NUM_FIREBALLS = 32;
@@ -27,7 +28,7 @@ struct expl_wall {
     fix elapsed = 0;
 };
 
-std::array<expl_wall, 10> expl_wall_list;
+std::array<expl_wall, MAX_EXPLODING_WALLS> expl_wall_list;
 
 // They come ever more densely: the count grows with the square of the time.
 int fireballs_due(fix elapsed) {
@@ -55,17 +56,8 @@ void create_fireball(int segnum, int sidenum, int number) {
         object_create_explosion(segnum, position, size, VCLIP_SMALL_EXPLOSION);
 }
 
-void show_last_frame(int segnum, int sidenum, const wall& blasted) {
-    const wall_clip* clip = clip_of_wall(blasted);
-    const int neighbour = Segments[segnum].children[sidenum];
-    if (!clip || neighbour < 0)
-        return;
-    const int facing_side = find_connect_side(Segments[segnum], Segments[neighbour]);
-    wall_set_tmap_num(segnum, sidenum, neighbour, facing_side, blasted.clip, clip->frame_count - 1);
-}
-
 void advance(expl_wall& slot) {
-    const wall* blasted = wall_on_side(slot.wall_segment, slot.wall_side);
+    const WallPair blasted(slot.wall_segment, slot.wall_side);
     if (!blasted) {
         slot = {};
         return;
@@ -73,8 +65,8 @@ void advance(expl_wall& slot) {
 
     const int made = fireballs_due(slot.elapsed);
     slot.elapsed = std::min(slot.elapsed + FrameTime, DURATION);
-    if (slot.elapsed > TEXTURE_CHANGE_TIME)
-        show_last_frame(slot.wall_segment, slot.wall_side, *blasted);
+    if (slot.elapsed > TEXTURE_CHANGE_TIME && blasted.clip())
+        blasted.show_frame(blasted.clip()->frame_count - 1);
     for (int number = made; number < fireballs_due(slot.elapsed); ++number)
         create_fireball(slot.wall_segment, slot.wall_side, number);
 

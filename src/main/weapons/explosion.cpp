@@ -24,6 +24,8 @@ constexpr fix SHIP_BLAST_REACH = 40.0_fx;
 constexpr fix SHIP_BLAST_FORCE = 150.0_fx;
 
 constexpr fix DEBRIS_LIFE = 2.0_fx;
+constexpr int SLOWEST_DEBRIS = 10; // units a second
+constexpr int FASTEST_DEBRIS = 40;
 constexpr vms_vector DEBRIS_TUMBLE{27306, 54613, 95573};
 
 // A blast as one of its victims feels it.
@@ -114,11 +116,10 @@ object* object_create_explosion_sub(const object* exploding, int segnum, const v
     return &fireball;
 }
 
-// From 10 to 40 units a second.
 vms_vector random_debris_velocity() {
-    const auto component = [] { return 0x3FFF - kv_rand(); };
+    const auto component = [] { return KV_RAND_MAX / 2 - kv_rand(); };
     const vms_vector direction = vm_vec_normalized({component(), component(), component()});
-    return direction * i2f(10 + kv_rand() * 30 / KV_RAND_MAX);
+    return direction * i2f(SLOWEST_DEBRIS + kv_rand() * (FASTEST_DEBRIS - SLOWEST_DEBRIS) / KV_RAND_MAX);
 }
 
 } // namespace

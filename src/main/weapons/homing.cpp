@@ -19,6 +19,12 @@ namespace {
 constexpr fix SEARCH_CONE = 0.75_fx; // a cosine
 constexpr fix SEARCH_RANGE = 250.0_fx;
 constexpr int NO_TYPE = -1;
+constexpr int NOSE_TURN_RATE = 8;
+
+// A turn costs extra seconds of life a second, by how far its cosine falls short of 1.
+constexpr fix FREE_DEVIATION = 0.125_fx;
+constexpr int COST_PER_DEVIATION = 16;
+constexpr fix HIGHEST_TURN_COST = 4.0_fx;
 
 bool is_cloaked_robot(const object& obj) { return obj.type == OBJECT_TYPE_ROBOT && obj.ai.cloaked; }
 
@@ -106,9 +112,9 @@ void warn_local_player(const object& weapon, const object& ship) {
 // Chasing costs a weapon life, and a hard turn more, so that it cannot circle its target for long.
 fix life_spent_steering(fix cosine) {
     const fix deviation = std::abs(FIX_ONE - cosine);
-    if (deviation <= 0.125_fx)
+    if (deviation <= FREE_DEVIATION)
         return FrameTime;
-    return FrameTime + fixmul(std::min(16 * deviation, 4.0_fx), FrameTime);
+    return FrameTime + fixmul(std::min(COST_PER_DEVIATION * deviation, HIGHEST_TURN_COST), FrameTime);
 }
 
 void steer(object& weapon, const object& target) {
@@ -187,7 +193,7 @@ int track_track_goal(int target, const object& weapon) {
 }
 
 void homing_missile_turn_towards_velocity(object& weapon, const vms_vector& velocity) {
-    vm_vector_2_matrix(weapon.orient, weapon.orient.forward + velocity * (8 * FrameTime));
+    vm_vector_2_matrix(weapon.orient, weapon.orient.forward + velocity * (NOSE_TURN_RATE * FrameTime));
 }
 
 void do_homing_frame(object& weapon) {

@@ -98,7 +98,7 @@ void burst(object& obj) {
     if (!is_multiplayer())
         release_contents(obj);
 
-    if (obj.type == OBJECT_TYPE_ROBOT && Robot_info[obj.id].death_sound >= 0)
+    if (obj.type == OBJECT_TYPE_ROBOT)
         digi_play_sound_at(Robot_info[obj.id].death_sound, obj.segnum, obj.pos);
     if (obj.render_type == RENDER_TYPE_POLYGON_MODEL)
         explode_model(obj);

@@ -46,8 +46,13 @@ void do_powerup_frame(object& powerup) {
         show_expiry(powerup);
 }
 
+std::optional<int> current_clip_bitmap(const vclip_info& playing) {
+    if (!vclip_has_frames(playing.vclip_num))
+        return std::nullopt;
+    return Vclip[playing.vclip_num].frames[current_frame(playing)];
+}
+
 void draw_powerup(const object& powerup) {
-    const vclip_info& playing = powerup.clip;
-    if (vclip_has_frames(playing.vclip_num))
-        draw_object_blob(powerup, Vclip[playing.vclip_num].frames[current_frame(playing)]);
+    if (const auto bitmap = current_clip_bitmap(powerup.clip))
+        draw_object_blob(powerup, *bitmap);
 }

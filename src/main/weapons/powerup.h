@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct object;
+struct vclip_info;
 
 constexpr int MAX_POWERUP_TYPES = 29;
 
@@ -67,6 +69,8 @@ constexpr int primary_of_powerup(int id) { return PRIMARY_VULCAN + id - POWERUP_
 // The per-frame control of powerups and hostages.
 void do_powerup_frame(object& powerup);
 void draw_powerup(const object& powerup);
+// The bitmap that a powerup or hostage shows now; nothing when its clip has no frames.
+std::optional<int> current_clip_bitmap(const vclip_info& playing);
 
 // Gives a touched powerup to the local player. True when it is used up; the caller then removes it.
 bool do_powerup(const object& powerup);

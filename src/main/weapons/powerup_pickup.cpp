@@ -16,7 +16,6 @@
 #include "main/multi/events.h"
 #include "main/weapons/weapon_select.h"
 #include "main/world/object.h"
-#include "sound/effects.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -25,6 +24,8 @@
 namespace {
 
 constexpr fix MAX_CHARGE = 200.0_fx; // of energy and of shields
+constexpr fix EASIEST_BOOST = 18.0_fx;
+constexpr fix BOOST_LOST_PER_LEVEL = 3.0_fx;
 constexpr int MESSAGE_SIZE = 120;
 
 void say_at_maximum(TextId what) {
@@ -32,12 +33,8 @@ void say_at_maximum(TextId what) {
 }
 
 void play_pickup_sound(int id) {
-    const int sound = Powerup_info[id].pickup_sound;
-    if (sound < 0)
-        return;
-    if (is_multiplayer())
-        multi_send_play_sound(sound, FIX_ONE);
-    digi_play_sample(sound, FIX_ONE);
+    if (const int sound = Powerup_info[id].pickup_sound; sound >= 0)
+        play_sound_for_everybody(sound);
 }
 
 // Alone, the player gets something else for a weapon that is of no use. With others, it is left for them.
@@ -48,7 +45,7 @@ bool recharge(fix& charge, TextId name) {
         say_at_maximum(name);
         return false;
     }
-    charge = std::min(charge + i2f(18 - 3 * Difficulty_level), MAX_CHARGE);
+    charge = std::min(charge + EASIEST_BOOST - BOOST_LOST_PER_LEVEL * Difficulty_level, MAX_CHARGE);
     return true;
 }
 

@@ -32,6 +32,7 @@ constexpr fix BOMB_ARMING_TIME = 2.0_fx;
 constexpr fix HOMING_DELAY = 0.125_fx;
 constexpr fix STALLING_SPEED = 2.0_fx;
 constexpr fix QUAD_BOLT_DAMAGE = 0.75_fx;
+constexpr fix FUSION_LIMIT = 4.0_fx; // a charge beyond this gives this as its multiplier
 
 struct Body {
     RenderType render_type;
@@ -57,9 +58,9 @@ std::optional<Body> body_of(const weapon_info& info) {
 }
 
 fix fusion_multiplier(int player_num) {
-    // Peers too old to have announced a version know only the lower limit.
-    const bool old_peer = is_multiplayer() && Net_Q3vPlayer[player_num].version_text[0] == '\0';
-    const fix limit = old_peer ? 2.0_fx : 4.0_fx;
+    // The higher limit is for players who have announced a version. Nobody announces one to their own machine.
+    const bool unannounced = is_multiplayer() && Net_Q3vPlayer[player_num].version_text[0] == '\0';
+    const fix limit = unannounced ? FUSION_LIMIT / 2 : FUSION_LIMIT;
 
     fix multiplier = FIX_ONE;
     if (Fusion_charge > limit)

@@ -30,6 +30,7 @@ namespace {
 
 constexpr fix RAPID_FIRE_DELAY = 2621; // 0.04 s
 constexpr fix SPREADFIRE_ANGLE = FIX_ONE / 16;
+constexpr fix VULCAN_SCATTER = 2047; // about 1/32 either way
 constexpr fix RECOIL_FORCE = 128.0_fx;
 constexpr fix BOMB_DROP_OFFSET = -3.0_fx;
 
@@ -79,7 +80,7 @@ void fire_lasers(const object& ship, int laser_level, bool quad) {
 
 void fire_vulcan(const object& ship, int count) {
     constexpr int MAX_ROUNDS = 3;
-    const auto scatter = [] { return kv_rand() / 8 - 2047; };
+    const auto scatter = [] { return kv_rand() / 8 - VULCAN_SCATTER; };
     for (int round = 0; round < std::clamp(count, 1, MAX_ROUNDS); ++round) {
         const Spread spread{scatter(), scatter()};
         Laser_player_fire_spread(ship, WEAPON_VULCAN, GUN_CENTER, spread, Audible{round == 0});

@@ -73,7 +73,7 @@ void apply_force_damage_to_robot(object& robot, fix damage, const object& other)
 std::optional<vms_vector> way_out(const object& obj) {
     const segment& seg = Segments[obj.segnum];
     for (int sidenum = SIDES_PER_SEGMENT - 1; sidenum >= 0; --sidenum) {
-        if (side_passability(seg, sidenum) & DOORWAY_FLY)
+        if (is_flyable(seg, sidenum))
             return vm_vec_normalized(compute_center_point_on_side(seg, sidenum) - obj.pos);
     }
     return std::nullopt;

@@ -35,7 +35,7 @@ vms_vector compute_center_point_on_side(const segment& seg, int sidenum);
 vms_vector compute_segment_center(const segment& seg);
 // From the centre of one side to the centre of another.
 vms_vector extract_vector_from_segment(const segment& seg, int start_side, int end_side);
-// Looks from the front side to the back side.
+// Faces the front side, with the top side above.
 vms_matrix extract_orient_from_segment(const segment& seg);
 // Somewhere between the centre and half-way to a corner.
 vms_vector pick_random_point_in_seg(int segnum);

@@ -7,7 +7,7 @@
 #include "main/game/palette_tint.h"
 #include "main/game/player.h"
 #include "main/render/draw_object.h"
-#include "main/weapons/vclip.h"
+#include "main/weapons/powerup.h"
 #include "main/world/object.h"
 #include "sound/effects.h"
 
@@ -31,9 +31,8 @@ bool is_hostage(int objnum) {
 void hostage_init() { Hostage_animation_time = -1; }
 
 void draw_hostage(const object& hostage) {
-    const vclip_info& shown = hostage.clip;
-    if (is_vclip_number(shown.vclip_num) && shown.framenum < MAX_VCLIP_FRAMES)
-        draw_object_tmap_rod(hostage, Vclip[shown.vclip_num].frames[shown.framenum], true);
+    if (const auto bitmap = current_clip_bitmap(hostage.clip))
+        draw_object_tmap_rod(hostage, *bitmap, true);
 }
 
 void hostage_rescue(int hostage_num) {

@@ -188,7 +188,7 @@ void settle_velocity(object& obj, const vms_vector& start) {
 void undo_passage_through_wall(object& ship, const vms_vector& start, int start_segnum) {
     const segment& seg = Segments[start_segnum];
     const int sidenum = find_connect_side(Segments[ship.segnum], seg);
-    if (sidenum == -1 || (side_passability(seg, sidenum) & DOORWAY_FLY))
+    if (sidenum == -1 || is_flyable(seg, sidenum))
         return;
 
     const auto list = create_abs_vertex_lists(start_segnum, sidenum).list;

@@ -1,6 +1,7 @@
 #include "main/world/segment_search.h"
 
 #include "main/world/geometry.h"
+#include "main/world/segment_queue.h"
 #include "main/world/wall.h"
 
 #include <algorithm>
@@ -47,32 +48,6 @@ int trace_from(const vms_vector& point, int segnum, segment_set& tried) {
     return -1;
 }
 
-// The queue of a breadth-first search. Entries stay where they are, so each can point back at its parent.
-class SegmentQueue {
-public:
-    struct Entry {
-        int16_t segnum;
-        int16_t depth;
-        int16_t parent; // position in the queue
-    };
-
-    explicit SegmentQueue(int start) { push(start, 0, 0); }
-
-    bool has_seen(int segnum) const { return seen_[segnum]; }
-    int size() const { return size_; }
-    const Entry& operator[](int position) const { return entries_[position]; }
-
-    void push(int segnum, int depth, int parent) {
-        seen_[segnum] = true;
-        entries_[size_++] = {static_cast<int16_t>(segnum), static_cast<int16_t>(depth), static_cast<int16_t>(parent)};
-    }
-
-private:
-    std::array<Entry, MAX_SEGMENTS> entries_;
-    int size_ = 0;
-    segment_set seen_;
-};
-
 // The position of `goal` in the queue, or -1. The search gives up the moment any segment is queued at `max_depth`.
 int search_for(int goal, SegmentQueue& queue, int max_depth, int doorway_mask) {
     for (int position = 0; position < queue.size(); ++position) {
@@ -83,11 +58,11 @@ int search_for(int goal, SegmentQueue& queue, int max_depth, int doorway_mask) {
         const int child_depth = queue[position].depth + 1;
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
             const int child = seg.children[sidenum];
-            if (child < 0 || queue.has_seen(child) || !(side_passability(seg, sidenum) & doorway_mask))
+            if (!queue.is_new(child) || !(side_passability(seg, sidenum) & doorway_mask))
                 continue;
             if (child_depth == max_depth)
                 return -1;
-            queue.push(child, child_depth, position);
+            queue.push(child, position);
         }
     }
     return -1;
@@ -155,8 +130,8 @@ int set_segment_depths(int start_seg, std::span<uint8_t> depths) {
         depth = std::min(entry.depth + 1, MAX_SEGMENT_DEPTH);
         depths[entry.segnum] = static_cast<uint8_t>(depth);
         for (const int child : Segments[entry.segnum].children) {
-            if (child >= 0 && depths[child] != 0 && !queue.has_seen(child))
-                queue.push(child, entry.depth + 1, position);
+            if (queue.is_new(child) && depths[child] != 0)
+                queue.push(child, position);
         }
     }
     return depth + 1;

@@ -25,8 +25,6 @@ int Num_wall_anims;
 
 namespace {
 
-// The strength at which a blastable wall shows its first frame.
-
 // A locked door that would shut the players of a multiplayer game in with the first boss.
 constexpr int BOSS_DOOR_LEVEL = 7;
 constexpr int BOSS_DOOR_SEGMENT = 595;

@@ -131,6 +131,13 @@ inline int side_passability(const segment& seg, int sidenum) {
     return seg.sides[sidenum].wall_num == -1 ? DOORWAY_CLEAR : wall_is_doorway(seg, sidenum);
 }
 
+inline bool is_flyable(const segment& seg, int sidenum) { return side_passability(seg, sidenum) & DOORWAY_FLY; }
+
+// A door that needs no key and is not locked: the only kind that robots open.
+inline bool is_free_door(const wall& w) {
+    return w.type == WALL_TYPE_DOOR && w.keys == KEY_NOT_NEEDED && !(w.flags & WALL_FLAG_DOOR_LOCKED);
+}
+
 // Clears the slots above Num_walls, after a level's walls were read.
 void reset_walls();
 // Shows one frame of a wall clip on a side and on the side that faces it.

@@ -59,8 +59,7 @@ void collide_robot_and_wall(const object& robot, const WallContact& at) {
     if (robot.id != ROBOT_DOOR_SEEKER && robot.ai.behavior != AI_BEHAVIOR_RUN_FROM)
         return;
     const wall* w = wall_on_side(at.segnum, at.sidenum);
-    if (w && w->type == WALL_TYPE_DOOR && w->keys == KEY_NOT_NEEDED && w->state == DOOR_STATE_CLOSED &&
-        !(w->flags & WALL_FLAG_DOOR_LOCKED))
+    if (w && is_free_door(*w) && w->state == DOOR_STATE_CLOSED)
         wall_open_door(at.segnum, at.sidenum);
 }
 

@@ -84,7 +84,10 @@ TEST_F(SavedAi, ARobotThatWouldIndexOutsideATableIsRefused) {
         first.ai = sound_ai;
         local = sound_local;
         damage();
-        EXPECT_FALSE(restore(save()));
+        for (const ControlType control : {CONTROL_TYPE_AI, CONTROL_TYPE_MORPH}) {
+            first.control_type = control;
+            EXPECT_FALSE(restore(save()));
+        }
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(ObjectsInView, NumbersOutOfRangeDrawNothing) {
         [&] { obj.render_type = RENDER_TYPE_WEAPON_VCLIP, obj.id = 30; },
         [&] { obj.render_type = RENDER_TYPE_FIREBALL, obj.id = 70; },
         [&] { obj.render_type = RENDER_TYPE_POWERUP, obj.clip.vclip_num = 70; },
-        [&] { obj.render_type = RENDER_TYPE_HOSTAGE, obj.clip.framenum = 30; },
+        [&] { obj.render_type = RENDER_TYPE_HOSTAGE, obj.clip.vclip_num = 70; },
         [&] { obj.next = int16_t(object_number(obj)); },
     };
     for (const auto& damage : damages) {
@@ -218,6 +218,18 @@ TEST_F(ObjectsInView, NumbersOutOfRangeDrawNothing) {
     EXPECT_EQ(obj.next, -1);
     obj.render_type = 8;
     EXPECT_TRUE(contains(fatal_error_of(render), "Unknown render_type <8>"));
+}
+
+TEST_F(ObjectsInView, AHostageShowsOnlyFramesThatItsClipHas) {
+    object& hostage = add_sprite(OBJECT_TYPE_HOSTAGE, RENDER_TYPE_HOSTAGE, YELLOW_CLIP, at(0, 0, 20));
+    Vclip[YELLOW_CLIP].frame_count = 1;
+    Vclip[YELLOW_CLIP].frames[1] = GREEN;
+    for (const uint8_t frame : {1, 30}) {
+        hostage.clip.framenum = frame;
+        EXPECT_EQ(hue_seen(), HUE_YELLOW);
+    }
+    Vclip[YELLOW_CLIP].frame_count = 0;
+    EXPECT_EQ(render(), FAR_WALL);
 }
 
 TEST_F(ObjectsInView, AttachedExplosionsAreDrawnAfterTheirParentEvenInALoop) {

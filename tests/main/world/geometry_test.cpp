@@ -53,7 +53,7 @@ TEST(Geometry, ASideIsSplitOnlyBeyondTheToleranceAndThenBulgesOutwards) {
     for (const auto& [push, type] :
          {std::pair{250, SIDE_QUAD}, {1_fx, SIDE_TRIANGLES_13}, {-1_fx, SIDE_TRIANGLES_02}}) {
         build_corridor(1);
-        Vertices[7].z += push; // corner 3 of the back side
+        Vertices[7].z += push; // corner 3 of the front side
         validate_segment_all();
         EXPECT_EQ(Segments[0].sides[SIDE_FRONT].type, type) << push;
         EXPECT_EQ(is_point_in_segment(at(0, 0, 10.25), 0), push == 1_fx);

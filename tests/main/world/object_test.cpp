@@ -46,6 +46,9 @@ TEST(ObjectTable, CreationFindsTheSegmentAndRespectsEveryLimit) {
     EXPECT_EQ(create(OBJECT_TYPE_DEBRIS), -1);
     obj_delete(debris);
     EXPECT_EQ(create(OBJECT_TYPE_DEBRIS), debris);
+    Debris_object_count = 0; // as when a saved game has filled the table
+    special_reset_objects();
+    EXPECT_EQ(create(OBJECT_TYPE_DEBRIS), -1);
 
     for (int objnum = 3; objnum < MAX_OBJECTS; ++objnum)
         ASSERT_EQ(create(OBJECT_TYPE_ROBOT), objnum);

@@ -96,6 +96,18 @@ TEST_F(Physics, AFlareSticksToADoorUntilThatOpens) {
     EXPECT_EQ(Num_stuck_objects, 0);
 }
 
+TEST_F(Physics, AnOpeningDoorSparesTheShotThatHasTakenAFlaresSlot) {
+    add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
+    object& flare = add_shot(ship, WEAPON_FLARE, at(0, 0, 9), {}, FIX_ONE);
+    add_stuck_object(flare, 0, SIDE_FRONT);
+    obj_delete(object_number(flare));
+
+    const object& shot = add_shot(ship, WEAPON_LASER_1, at(0, 0, 40), {}, FIX_ONE);
+    ASSERT_EQ(&shot, &flare);
+    kill_stuck_objects(0);
+    EXPECT_EQ(shot.lifeleft, LIFELEFT_IMMORTAL);
+}
+
 TEST_F(Physics, APiercingShotPloughsThroughAnyNumberOfBombs) {
     const object& robot = add_object(OBJECT_TYPE_ROBOT, 0, at(0, 0, 60));
     object& shot = add_shot(ship, WEAPON_FUSION, at(5, 0, 0), at(0, 0, 512), FIX_ONE);

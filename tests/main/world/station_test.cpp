@@ -21,7 +21,7 @@ struct Stations : testing::Test {
         ship.physics.drag = 0;
     }
 
-    // On the back side of `segnum`, linked to the back side of `target`.
+    // On the front side of `segnum`, linked to the front side of `target`.
     static trigger& add_trigger(int segnum, int flags, int target, fix value = 0) {
         add_wall(segnum, SIDE_FRONT, WALL_TYPE_OPEN).trigger = static_cast<int8_t>(Num_triggers);
         trigger& t = Triggers[Num_triggers++];

@@ -22,7 +22,7 @@ struct WallsAndDoors : testing::Test {
             wall_frame_process();
     }
 
-    // Both ways through the back side of a segment, which must agree.
+    // Both ways through the front side of a segment, which must agree.
     static bool passable(int segnum) {
         const bool forwards = side_passability(Segments[segnum], SIDE_FRONT) & DOORWAY_FLY;
         EXPECT_EQ(forwards, bool(side_passability(Segments[segnum + 1], SIDE_BACK) & DOORWAY_FLY));
