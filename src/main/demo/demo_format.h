@@ -111,7 +111,7 @@ template <class Stream> void score_fields(Stream& s, DemoStatus& status) {
     for (player& p : std::span(status.players).first(std::min<int>(status.player_count, MAX_PLAYERS))) {
         demo_text(s, p.name);
         s(p.connected);
-        if (status.game_mode & GAME_MODE_MULTI_COOP)
+        if (status.game_mode & GAME_MODE_COOP)
             s(p.score);
         else
             s(p.times_killed, p.kills);

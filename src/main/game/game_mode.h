@@ -5,8 +5,8 @@
 constexpr int GAME_MODE_NORMAL = 0; // single player
 constexpr int GAME_MODE_SERIAL = 0x02;
 constexpr int GAME_MODE_NETWORK = 0x04;
-constexpr int GAME_MODE_MULTI_ROBOTS = 0x08;
-constexpr int GAME_MODE_MULTI_COOP = 0x10;
+constexpr int GAME_MODE_ROBOTS = 0x08;
+constexpr int GAME_MODE_COOP = 0x10;
 constexpr int GAME_MODE_MODEM = 0x20;
 constexpr int GAME_MODE_GAME_OVER = 0x80; // no game is running
 constexpr int GAME_MODE_TEAM = 0x100;
@@ -17,9 +17,9 @@ extern int Game_mode;
 inline bool is_multiplayer() { return (Game_mode & GAME_MODE_MULTI) != 0; }
 inline bool is_network_game() { return (Game_mode & GAME_MODE_NETWORK) != 0; }
 inline bool is_serial_or_modem_game() { return (Game_mode & (GAME_MODE_SERIAL | GAME_MODE_MODEM)) != 0; }
-inline bool is_cooperative() { return (Game_mode & GAME_MODE_MULTI_COOP) != 0; }
+inline bool is_cooperative() { return (Game_mode & GAME_MODE_COOP) != 0; }
 inline bool is_team_game() { return (Game_mode & GAME_MODE_TEAM) != 0; }
-inline bool has_multi_robots() { return (Game_mode & GAME_MODE_MULTI_ROBOTS) != 0; }
+inline bool has_multi_robots() { return (Game_mode & GAME_MODE_ROBOTS) != 0; }
 // Any multiplayer game in which the players fight each other.
 inline bool is_anarchy() { return is_multiplayer() && !is_cooperative(); }
 

@@ -40,7 +40,7 @@ void network_process_gameinfo(PacketBytes packet) {
         return;
     Network_games_changed = true;
     if (game->max_numplayers == PLAYER_LIMIT_BY_MODE)
-        game->max_numplayers = game->mode & GAME_MODE_MULTI_ROBOTS ? MAX_ROBOT_GAME_PLAYERS : MAX_NET_PLAYERS;
+        game->max_numplayers = game->mode & GAME_MODE_ROBOTS ? MAX_ROBOT_GAME_PLAYERS : MAX_NET_PLAYERS;
 
     const auto listed_end = Active_games.begin() + num_active_games;
     const auto place =

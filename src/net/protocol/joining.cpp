@@ -110,8 +110,8 @@ bool can_join_netgame(const netgame_info& game) {
 }
 
 void network_set_game_mode(int mode) {
-    constexpr std::array<int, NETGAME_MODE_COUNT> MODE_BITS{0, GAME_MODE_TEAM, GAME_MODE_MULTI_ROBOTS,
-                                                            GAME_MODE_MULTI_ROBOTS | GAME_MODE_MULTI_COOP};
+    constexpr std::array<int, NETGAME_MODE_COUNT> MODE_BITS{0, GAME_MODE_TEAM, GAME_MODE_ROBOTS,
+                                                            GAME_MODE_ROBOTS | GAME_MODE_COOP};
     Show_kill_list = mode == NETGAME_TEAM_ANARCHY ? KILL_LIST_TEAMS : KILL_LIST_KILLS;
     if (is_index_of(mode, MODE_BITS))
         Game_mode = GAME_MODE_NETWORK | MODE_BITS[mode];

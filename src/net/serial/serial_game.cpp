@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int ROBOT_MODE_BITS = GAME_MODE_MULTI_ROBOTS | GAME_MODE_MULTI_COOP;
+constexpr int ROBOT_MODE_BITS = GAME_MODE_ROBOTS | GAME_MODE_COOP;
 
 enum SetupItem {
     ITEM_LEVEL_LABEL,
@@ -62,7 +62,7 @@ void set_robot_mode(int bits) { Game_mode = (Game_mode & ~ROBOT_MODE_BITS) | (bi
 
 void take_rules(std::span<const menu_item> items) {
     set_robot_mode(items[ITEM_COOPERATIVE].value     ? ROBOT_MODE_BITS
-                   : items[ITEM_ROBOT_ANARCHY].value ? GAME_MODE_MULTI_ROBOTS
+                   : items[ITEM_ROBOT_ANARCHY].value ? GAME_MODE_ROBOTS
                                                      : 0);
     Netgame.game_flags = items[ITEM_SHOW_ON_MAP].value ? NETGAME_FLAG_SHOW_MAP : 0;
     Difficulty_level = items[ITEM_DIFFICULTY].value;

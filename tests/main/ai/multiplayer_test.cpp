@@ -16,7 +16,7 @@ namespace {
 struct NetRobots : testing::Test {
     NetRobots() {
         build_arena();
-        add_silent_peer(at(0, 0, 200), GAME_MODE_MULTI_ROBOTS | GAME_MODE_MULTI_COOP);
+        add_silent_peer(at(0, 0, 200), GAME_MODE_ROBOTS | GAME_MODE_COOP);
         local_player().flags |= PLAYER_FLAG_INVULNERABLE;
         ConsoleObject->movement_type = MOVEMENT_TYPE_NONE;
     }

@@ -49,7 +49,7 @@ TEST(Score, CountsOnlyWhereItShould) {
         void (*award)(int);
         int score, lives;
     };
-    constexpr int COOP = GAME_MODE_NETWORK | GAME_MODE_MULTI_COOP;
+    constexpr int COOP = GAME_MODE_NETWORK | GAME_MODE_COOP;
     for (const Case c : {Case{GAME_MODE_NORMAL, false, add_points_to_score, 110'000, 2},
                          {GAME_MODE_NORMAL, false, add_bonus_points_to_score, 110'000, 2},
                          {GAME_MODE_NORMAL, true, add_points_to_score, 40'000, 0},

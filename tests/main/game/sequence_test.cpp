@@ -36,7 +36,7 @@ TEST(Bonus, GrowsWithTheDifficulty) {
     Current_level_num = 2;
     pilot.hostages_aboard = 1;
     EXPECT_EQ(level_bonus(pilot).total(), 1500 + 400 + 1000 + 20'000);
-    Game_mode = GAME_MODE_NETWORK | GAME_MODE_MULTI_COOP;
+    Game_mode = GAME_MODE_NETWORK | GAME_MODE_COOP;
     EXPECT_FALSE(level_bonus(pilot).ships_left);
     Cheats_enabled = true;
     EXPECT_EQ(level_bonus(pilot).total(), 0);
@@ -57,7 +57,7 @@ TEST(NewShip, TakesAHandicapOnlyInMultiplayerOrByTheMastersLeave) {
 }
 
 TEST(StartSlots, AreTheOrdinaryOrTheCooperativeOnesAndNeverMoreThanEight) {
-    for (const auto& [mode, slots] : {std::pair{GAME_MODE_NETWORK, 8}, {GAME_MODE_NETWORK | GAME_MODE_MULTI_COOP, 3}}) {
+    for (const auto& [mode, slots] : {std::pair{GAME_MODE_NETWORK, 8}, {GAME_MODE_NETWORK | GAME_MODE_COOP, 3}}) {
         build_corridor();
         Game_mode = mode;
         for (int i = 0; i < 12; ++i)

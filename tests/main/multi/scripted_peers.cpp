@@ -68,7 +68,7 @@ datagen::Level arena(int game_mode) {
     add_object(level, BEFORE_FIRST_DOOR, powerup(POWERUP_ENERGY));
     for (int segment = 4; segment < 9; segment++)
         add_object(level, segment, robot(0), {4, 4, 0});
-    if (game_mode & GAME_MODE_MULTI_ROBOTS)
+    if (game_mode & GAME_MODE_ROBOTS)
         add_object(level, BEFORE_ILLUSION, robot(BOSS_TYPE), {-4, -4, 0});
 
     add_wall(level, {BEFORE_FIRST_DOOR, FRONT}, door(TEST_DOOR_CLIP));

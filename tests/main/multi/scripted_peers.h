@@ -20,8 +20,8 @@ constexpr int ANN = 0, BOB = 1, CAT = 2;
 
 constexpr int ANARCHY = GAME_MODE_NETWORK;
 constexpr int TEAM_ANARCHY = ANARCHY | GAME_MODE_TEAM;
-constexpr int ROBOT_ANARCHY = ANARCHY | GAME_MODE_MULTI_ROBOTS;
-constexpr int COOPERATIVE = ROBOT_ANARCHY | GAME_MODE_MULTI_COOP;
+constexpr int ROBOT_ANARCHY = ANARCHY | GAME_MODE_ROBOTS;
+constexpr int COOPERATIVE = ROBOT_ANARCHY | GAME_MODE_COOP;
 
 // The arena: a corridor of ten cubes. Objects 0 to 3 are the ships, in the segments of the same numbers.
 enum ArenaObject { REACTOR = 4, ENERGY, FIRST_ROBOT, BOSS = FIRST_ROBOT + 5 };

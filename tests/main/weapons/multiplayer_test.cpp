@@ -70,7 +70,7 @@ TEST_F(NetWeapons, FusionIsHalvedAndItsChargeIsSent) {
 TEST_F(NetWeapons, AHomingMissileChoosesOnlyEnemies) {
     Secondary_weapon = SECONDARY_HOMING;
     const int ship = object_number(*peer), robot = object_number(add_dummy(at(-9, -9, 60)));
-    for (const auto& [mode, target] : {std::pair{0, ship}, {GAME_MODE_TEAM, robot}, {GAME_MODE_MULTI_COOP, robot}}) {
+    for (const auto& [mode, target] : {std::pair{0, ship}, {GAME_MODE_TEAM, robot}, {GAME_MODE_COOP, robot}}) {
         Game_mode = GAME_MODE_NETWORK | mode;
         do_missile_firing();
         EXPECT_EQ(Network_laser_track, target) << mode;
@@ -91,7 +91,7 @@ TEST_F(NetWeapons, SpentWeaponsComeBackFarAwayExceptInACooperativeGame) {
         do_laser_firing_player();
     EXPECT_EQ(count_of(OBJECT_TYPE_POWERUP, POWERUP_VULCAN_AMMO), 1) << "the second time, too few were left";
 
-    Game_mode |= GAME_MODE_MULTI_COOP;
+    Game_mode |= GAME_MODE_COOP;
     Secondary_weapon = SECONDARY_MEGA;
     do_missile_firing();
     EXPECT_EQ(count_of(OBJECT_TYPE_POWERUP), 2);

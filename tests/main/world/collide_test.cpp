@@ -152,7 +152,7 @@ TEST_F(Collisions, PickUpsGoToTheLocalShipButKeysToTeamMatesToo) {
     object& mate = add_object(OBJECT_TYPE_PLAYER, 1, at(0, 0, 20));
     object& key = add_object(OBJECT_TYPE_POWERUP, POWERUP_RED_KEY, at(0, 0, 3));
     object& hostage = add_object(OBJECT_TYPE_HOSTAGE, 9, at(0, 0, 3));
-    Game_mode = GAME_MODE_NETWORK | GAME_MODE_MULTI_COOP;
+    Game_mode = GAME_MODE_NETWORK | GAME_MODE_COOP;
     touch(mate, key);
     touch(mate, hostage);
     EXPECT_EQ(Players[1].flags, PLAYER_FLAG_RED_KEY);

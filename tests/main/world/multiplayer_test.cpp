@@ -20,7 +20,7 @@ using Messages = std::vector<SentMessage>;
 struct SharedMine : testing::Test {
     SharedMine() {
         build_arena();
-        peer = &add_silent_peer(at(6, 6, 200), GAME_MODE_MULTI_ROBOTS);
+        peer = &add_silent_peer(at(6, 6, 200), GAME_MODE_ROBOTS);
     }
     object& ship = Objects[0];
     object* peer;
@@ -88,9 +88,9 @@ TEST_F(SharedMine, OnlyTheMasterOfAGameWithRobotsRunsTheMakers) {
             fuelcen_update_all();
         return messages_sent(NETMSG_CREATE_ROBOT).size();
     };
-    EXPECT_EQ(robots_announced(1, GAME_MODE_MULTI_ROBOTS), 0u);
+    EXPECT_EQ(robots_announced(1, GAME_MODE_ROBOTS), 0u);
     EXPECT_EQ(robots_announced(0, 0), 0u);
-    EXPECT_EQ(robots_announced(0, GAME_MODE_MULTI_ROBOTS), 1u);
+    EXPECT_EQ(robots_announced(0, GAME_MODE_ROBOTS), 1u);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST_F(SerialGame, TheMastersRulesHoldForBothAndOneSecretExitIsEnough) {
     EXPECT_TRUE(master->shows("Reactor life: 10 min"));
     master->type({KEY_ENTER});
     ASSERT_TRUE(both_fly_in_level(10));
-    EXPECT_EQ(ON(*other, Game_mode), GAME_MODE_SERIAL | GAME_MODE_MULTI_ROBOTS | GAME_MODE_MULTI_COOP);
+    EXPECT_EQ(ON(*other, Game_mode), GAME_MODE_SERIAL | GAME_MODE_ROBOTS | GAME_MODE_COOP);
     EXPECT_EQ(ON(*other, Difficulty_level), ON(*master, Difficulty_level));
     EXPECT_TRUE(ON(*other, Netgame.game_flags == NETGAME_FLAG_SHOW_MAP && Netgame.control_invul_time == 600_fx));
 
