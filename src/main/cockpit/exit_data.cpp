@@ -102,7 +102,7 @@ void apply_line(ExitScene& scene, size_t number, const char* line) {
         scene.ground.exit_column = first;
         scene.ground.exit_row = second;
         break;
-    case LINE_HEADING: scene.surface_angles.heading = degrees_to_angle(first); break;
+    case LINE_HEADING: scene.exit_angles.heading = degrees_to_angle(first); break;
     case LINE_SATELLITE_PICTURE: scene.satellite_bitmap = read_texture(line); break;
     case LINE_SATELLITE_DIRECTION: scene.satellite_pos = direction_of(first, second); break;
     case LINE_SATELLITE_SIZE: scene.satellite_size = i2f(first); break;
@@ -117,9 +117,9 @@ bool find_exit(ExitScene& scene) {
         if (open_side == seg.children.end())
             continue;
         scene.exit_segnum = segnum;
-        scene.exit_point = compute_segment_center(seg);
-        scene.exit_orient = extract_orient_from_segment(seg);
-        scene.side_point = compute_center_point_on_side(seg, int(open_side - seg.children.begin()));
+        scene.mine_exit_point = compute_segment_center(seg);
+        scene.mine_exit_orient = extract_orient_from_segment(seg);
+        scene.mine_side_exit_point = compute_center_point_on_side(seg, int(open_side - seg.children.begin()));
         return true;
     }
     return false;
@@ -128,13 +128,13 @@ bool find_exit(ExitScene& scene) {
 // Until now the satellite and the station were directions over the ground.
 void place_outside_world(ExitScene& scene) {
     TerrainPlacement& ground = scene.ground;
-    ground.exit_point = scene.exit_point - scene.exit_orient.up * EXIT_ABOVE_GROUND;
+    ground.exit_point = scene.mine_exit_point - scene.mine_exit_orient.up * EXIT_ABOVE_GROUND;
     ground.orient =
-        vm_matrix_x_matrix(scene.exit_orient, vm_copy_transpose_matrix(vm_angles_2_matrix(scene.surface_angles)));
+        vm_matrix_x_matrix(scene.mine_exit_orient, vm_copy_transpose_matrix(vm_angles_2_matrix(scene.exit_angles)));
 
     const vms_vector to_satellite = vm_vec_unrotate(scene.satellite_pos, ground.orient);
-    scene.satellite_pos = scene.exit_point + to_satellite * SKY_DISTANCE;
-    scene.station_pos = scene.exit_point + vm_vec_unrotate(scene.station_pos, ground.orient) * SKY_DISTANCE;
+    scene.satellite_pos = scene.mine_exit_point + to_satellite * SKY_DISTANCE;
+    scene.station_pos = scene.mine_exit_point + vm_vec_unrotate(scene.station_pos, ground.orient) * SKY_DISTANCE;
 
     vms_matrix facing = ground.orient;
     vm_vector_2_matrix(facing, to_satellite, &ground.orient.up);

@@ -8,12 +8,12 @@
 struct ExitScene {
     bool loaded = false;
 
-    int exit_segnum = 0;     // the first segment that opens to the outside
-    vms_vector exit_point{}; // its centre
-    vms_vector side_point{}; // the centre of its open side
-    vms_matrix exit_orient{};
+    int exit_segnum = 0;               // the first segment that opens to the outside
+    vms_vector mine_exit_point{};      // its centre
+    vms_vector mine_side_exit_point{}; // the centre of its open side
+    vms_matrix mine_exit_orient{};
 
-    vms_angvec surface_angles{-2560, 0, 0}; // of the ground, seen from the exit
+    vms_angvec exit_angles{-2560, 0, 0}; // of the ground, seen from the exit
     TerrainPlacement ground{};
     OwnedBitmap terrain_bitmap;
 

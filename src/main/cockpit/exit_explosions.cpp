@@ -49,13 +49,13 @@ void burn_external_explosion() {
 
 bool has_cleared_exit(const object& ship) {
     return Endlevel_sequence == ENDLEVEL_OUTSIDE &&
-           vm_dist_to_plane(ship.pos, Exit_scene.exit_orient.forward, Exit_scene.side_point) > 0;
+           vm_dist_to_plane(ship.pos, Exit_scene.mine_exit_orient.forward, Exit_scene.mine_side_exit_point) > 0;
 }
 
 // The fireball is taken out of the mine so that it can be drawn in front of the exit.
 void blow_up_mine() {
     const int segnum = Exit_scene.exit_segnum;
-    const vms_vector& mouth = Exit_scene.side_point;
+    const vms_vector& mouth = Exit_scene.mine_side_exit_point;
     outside_mine = true;
     if (object* fireball = object_create_explosion(segnum, mouth, MINE_EXPLOSION_SIZE, VCLIP_EXIT_EXPLOSION)) {
         external_explosion = *fireball;

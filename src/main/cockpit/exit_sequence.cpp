@@ -120,7 +120,7 @@ void leave_tunnel(object& camera) {
     phase_timer = i2f(OUTSIDE_SECONDS);
     camera.orient.forward = -camera.orient.forward;
     camera.orient.right = -camera.orient.right;
-    const int level_bank = -vm_extract_angles_matrix(Exit_scene.exit_orient).bank;
+    const int level_bank = -vm_extract_angles_matrix(Exit_scene.mine_exit_orient).bank;
     camera_bank_rate = (level_bank - vm_extract_angles_matrix(camera.orient).bank) / OUTSIDE_SECONDS;
 }
 

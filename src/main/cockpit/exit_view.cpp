@@ -56,8 +56,9 @@ void draw_satellite(const ExitScene& scene) {
 }
 
 void draw_exit_model(const ExitScene& scene) {
-    draw_polygon_model(scene.exit_point + scene.exit_orient.forward * EXIT_MODEL_OFFSET, scene.exit_orient, nullptr,
-                       is_exit_destroyed() ? destroyed_exit_modelnum : exit_modelnum, 0, FIX_ONE);
+    draw_polygon_model(scene.mine_exit_point + scene.mine_exit_orient.forward * EXIT_MODEL_OFFSET,
+                       scene.mine_exit_orient, nullptr, is_exit_destroyed() ? destroyed_exit_modelnum : exit_modelnum,
+                       0, FIX_ONE);
 }
 
 void render_external_scene(fix eye_offset) {

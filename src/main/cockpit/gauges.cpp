@@ -170,7 +170,7 @@ void draw_status_bar_score() {
     gr_printf(LABEL_X, SCORE_Y, "%s:", standing_label());
     set_text_color(is_anarchy() ? READOUT_DIM_GREEN : READOUT_GREEN);
     print_right_aligned(VALUE_RIGHT, SCORE_Y, format_line("%5d", standing_value()));
-    draw_added_score(VALUE_RIGHT, ADDED_SCORE_Y);
+    hud_show_score_added(VALUE_RIGHT, ADDED_SCORE_Y);
 }
 
 void draw_status_bar_gauges() {

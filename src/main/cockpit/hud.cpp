@@ -180,7 +180,7 @@ void draw_hud() {
     const bool full_screen = Cockpit_mode == COCKPIT_FULL_SCREEN;
     if (!status_bar) {
         hud_show_score();
-        draw_added_score(canvas_width() - 12, font_height() + 5);
+        hud_show_score_added(canvas_width() - 12, font_height() + 5);
     }
     if (status_bar || full_screen)
         hud_show_homing_warning();

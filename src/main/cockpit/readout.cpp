@@ -71,7 +71,7 @@ int shown_shields() { return std::max(f2i_rounded(local_player().shields), 0); }
 const char* standing_label() { return txt(is_anarchy() ? TXT_KILLS : TXT_SCORE); }
 int standing_value() { return is_anarchy() ? local_player().kills : local_player().score; }
 
-void draw_added_score(int right, int y) {
+void hud_show_score_added(int right, int y) {
     if (is_anarchy() || score_display == 0)
         return;
     score_time -= FrameTime;

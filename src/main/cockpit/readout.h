@@ -57,4 +57,4 @@ const char* standing_label();
 int standing_value();
 
 // Runs down the time for which the points just won are shown, and prints them while it lasts.
-void draw_added_score(int right, int y);
+void hud_show_score_added(int right, int y);

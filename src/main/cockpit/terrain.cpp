@@ -56,7 +56,8 @@ void build_light_table() {
         for (int column = 0; column < grid_size; ++column)
             lights[grid_index(row, column)] = get_avg_light(std::max(row, 1), std::max(column, 1));
 
-    const auto [darkest, brightest] = std::ranges::minmax(lights);
+    const fix darkest = std::ranges::min(lights);
+    const fix brightest = std::ranges::max(lights);
     std::ranges::transform(lights, light_array.begin(), [&](fix light) {
         if (darkest != brightest)
             light = std::min(fixdiv(light - darkest, brightest - darkest), FIX_ONE - 1);
@@ -158,9 +159,11 @@ int terrain_light(int row, int column) { return light_array[grid_index(row, colu
 
 void render_terrain(const TerrainPlacement& placement, const raster_bitmap& texture, const vms_vector& viewer,
                     FunctionRef<void()> draw_mine) {
-    const auto& [orient, exit_point, exit_row, exit_column] = placement;
+    const vms_matrix& orient = placement.orient;
+    const int exit_row = placement.exit_row;
+    const int exit_column = placement.exit_column;
     const vms_vector origin =
-        exit_point - orient.right * (GRID_SPACING * exit_row) - orient.forward * (GRID_SPACING * exit_column);
+        placement.exit_point - orient.right * (GRID_SPACING * exit_row) - orient.forward * (GRID_SPACING * exit_column);
     const int cells = grid_size - 1;
     const auto viewer_cell = [&](const vms_vector& axis) {
         return std::clamp(vm_vec_dotprod(viewer - origin, axis) / GRID_SPACING, 0, cells);

@@ -60,7 +60,7 @@ void ipx_ip_CloseSocket() {
 }
 
 // A true broadcast stays on the local network, so the game's players each get a copy too.
-int send_to_everybody(std::span<const uint8_t> datagram) {
+int ip_sendtoall(std::span<const uint8_t> datagram) {
     const int result = ip_sendtoca({{255, 255, 255, 255}, myport}, datagram);
     for_each_other_player([&](const NodeAddress& node) { ip_sendtoid(node, datagram); });
     return result;
@@ -72,7 +72,7 @@ int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t
     datagram(GAME_DATA_PREFIX, data);
     if (!datagram.ok())
         return -1;
-    return destination.node == broadcast_addr ? send_to_everybody(datagram.bytes())
+    return destination.node == broadcast_addr ? ip_sendtoall(datagram.bytes())
                                               : ip_sendtoid(destination.node, datagram.bytes());
 }
 

@@ -165,7 +165,7 @@ void network_init() {
     network_flush();
 }
 
-void network_move_to_socket(int offset) {
+void network_change_socket(int offset) {
     Network_socket = offset;
     network_listen();
     ipx_change_default_socket(DEFAULT_SOCKET + offset);

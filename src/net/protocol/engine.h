@@ -25,7 +25,7 @@ extern bool Network_allow_radar;
 void network_init();
 
 // Moves to another socket (an offset from the default) and learns the node that this machine has there.
-void network_move_to_socket(int offset);
+void network_change_socket(int offset);
 
 // Dispatches, or discards, every packet that is waiting.
 void network_listen();

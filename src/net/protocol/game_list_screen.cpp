@@ -36,7 +36,7 @@ void change_missiondir() {
 class GameListScreen {
 public:
     std::optional<GameChoice> run() {
-        draw_everything();
+        netlist_redraw();
         for (;;) {
             keep_list_current();
             switch (const int key = key_inkey()) {
@@ -56,7 +56,7 @@ private:
         gr_update();
     }
 
-    void draw_everything() {
+    void netlist_redraw() {
         table_.draw_frame();
         table_.draw_socket_line(Network_socket);
         draw_rows();
@@ -82,18 +82,18 @@ private:
         offset = std::clamp(offset, -MAX_SOCKET_OFFSET, MAX_SOCKET_OFFSET);
         if (offset == Network_socket)
             return;
-        network_move_to_socket(offset);
+        network_change_socket(offset);
         clear_active_games();
         games_shown_ = 0;
         request_.make_due();
-        draw_everything();
+        netlist_redraw();
     }
 
     void show_page(void (*page)(const netgame_info&)) {
         if (!is_index_of(selected_game_, active_games()))
             return;
         page(active_games()[selected_game_]);
-        draw_everything();
+        netlist_redraw();
     }
 
     void handle_key(int key) {
@@ -112,7 +112,7 @@ private:
         case KEY_U: return show_page(show_game_players);
         case KEY_I: return show_page(show_game_stats);
         case KEY_S: return show_page(show_game_score);
-        case KEY_M: change_missiondir(); return draw_everything();
+        case KEY_M: change_missiondir(); return netlist_redraw();
         }
     }
 

@@ -148,7 +148,7 @@ void apply_sync(bool received) {
 
 // ---- The master's side
 
-void close_when_all_have_asked(std::span<menu_item>, int& key, int) {
+void network_request_poll(std::span<menu_item>, int& key, int) {
     network_listen();
     if (std::ranges::all_of(std::span(Players).first(N_players),
                             [](const player& p) { return p.connected <= CONNECT_PLAYING; }))
@@ -170,7 +170,7 @@ void network_wait_for_requests() {
 
     std::array items{menu_text(txt(TXT_ESC_TO_STOP_WAITING))};
     for (;;) {
-        const int choice = newmenu_do(nullptr, txt(TXT_PLEASE_WAIT), items, close_when_all_have_asked);
+        const int choice = newmenu_do(nullptr, txt(TXT_PLEASE_WAIT), items, network_request_poll);
         if (choice == MENU_CLOSED)
             return;
         if (choice != MENU_LEFT)

@@ -10,6 +10,8 @@
 #include "main/game/game_clock.h"
 #include "main/game/screen.h"
 #include "main/game/sequence.h"
+#include "main/world/geometry.h"
+#include "main/world/trigger.h"
 #include "support/corridor.h"
 #include "support/front_end.h"
 #include "support/process.h"
@@ -17,6 +19,7 @@
 #include "support/test_screen.h"
 #include "support/virtual_clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -149,6 +152,27 @@ TEST(ExitSequence, StartButtonCutsItShort) {
     expect_one_bonus_screen(game);
 }
 
+TEST(LongExitSequence, EveryStarterLevelLeadsOutside) {
+    GameDriver game({"-maxfps", "10"});
+    game.start_flying();
+    for (int level = Last_secret_level; level <= Last_level; ++level) {
+        if (level == 0)
+            continue;
+        game.call([=] { StartNewLevelSub(level, true); });
+        const wall& exit = *std::ranges::find_if(std::span(Walls).first(Num_walls), [](const wall& w) {
+            return w.trigger >= 0 && Triggers[w.trigger].flags & TRIGGER_EXIT;
+        });
+        const segment& before = Segments[exit.segment_num];
+        move_to(*ConsoleObject, compute_segment_center(Segments[before.children[exit.side_num]]));
+        ConsoleObject->last_pos = compute_segment_center(before);
+        game.call(start_endlevel_sequence);
+        ASSERT_TRUE(game.wait_until([] { return Endlevel_sequence == ENDLEVEL_TURNING; })) << level;
+        EXPECT_TRUE(is_exit_destroyed()) << level;
+        game.screenshot("exit_of_level_" + std::to_string(level));
+        Endlevel_sequence = ENDLEVEL_OFF;
+    }
+}
+
 TEST(ExitSequence, AnglesAreChasedTheShortWayRound) {
     FrameTime = FIX_HALF;
     vms_angvec angles{0, 0x7F00, 100};
@@ -165,11 +189,11 @@ TEST_F(ExitData, LevelOneServesLevelsWithoutTheirOwn) {
     put_file("one.end", WHOLE_FILE);
     ASSERT_TRUE(loads(2));
     EXPECT_EQ(Exit_scene.exit_segnum, 1);
-    EXPECT_EQ(Exit_scene.side_point, at(0, 0, 30));
+    EXPECT_EQ(Exit_scene.mine_side_exit_point, at(0, 0, 30));
     EXPECT_EQ(Exit_scene.ground.exit_column, 3);
     EXPECT_EQ(Exit_scene.ground.exit_row, 4);
     const auto along = [](const vms_vector& place, const vms_vector& axis) {
-        return f2i_rounded(vm_vec_dotprod(place - Exit_scene.exit_point, axis));
+        return f2i_rounded(vm_vec_dotprod(place - Exit_scene.mine_exit_point, axis));
     };
     EXPECT_NEAR(along(Exit_scene.satellite_pos, Exit_scene.ground.orient.up), 1024, 1);
     EXPECT_NEAR(along(Exit_scene.station_pos, Exit_scene.ground.orient.right), 1024, 1);

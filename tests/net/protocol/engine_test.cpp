@@ -245,3 +245,16 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
     EXPECT_TRUE(net.call_finished());
     EXPECT_EQ(multi_kills_stat, 2);
 }
+
+TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
+    net.host_game_with(1);
+    net.press(BUTTON_A);
+    net.hold(BUTTON_X, 200);
+    net.release(BUTTON_A);
+    net.take_sent(NETPKT_FRAME);
+    net.deliver(1, frame_of(1, 5));
+    net.wait(1000);
+    EXPECT_TRUE(screen_shows(txt(TXT_AUTOMAP_HELP_ZOOM)));
+    EXPECT_EQ(ship_of(1).segnum, 5);
+    EXPECT_GT(net.take_sent(NETPKT_FRAME).size(), 5u);
+}
