@@ -88,13 +88,13 @@ void Sequencer::seq_close() {
 }
 
 void Sequencer::seqbuf_dump() {
-    if (seqbufptr > 0 && !failed_) {
+    if (_seqbufptr > 0 && !failed_) {
         errno = EBADF; // the reason when no device opened
-        failed_ = !device_ || !device_->write(std::span(seqbuf).first(seqbufptr));
+        failed_ = !device_ || !device_->write(std::span(_seqbuf).first(_seqbufptr));
         if (failed_)
             std::perror("Error writing sequencer device");
     }
-    seqbufptr = 0;
+    _seqbufptr = 0;
 }
 
 void Sequencer::sync() {
@@ -103,10 +103,10 @@ void Sequencer::sync() {
 }
 
 void Sequencer::append(const oss::Event& event) {
-    if (seqbufptr + event.size() > seqbuf.size())
+    if (_seqbufptr + event.size() > _seqbuf.size())
         seqbuf_dump();
-    std::ranges::copy(event, seqbuf.begin() + seqbufptr);
-    seqbufptr += event.size();
+    std::ranges::copy(event, _seqbuf.begin() + _seqbufptr);
+    _seqbufptr += event.size();
 }
 
 void Sequencer::timer_event(oss::TimerCommand command, int32_t tick) {

@@ -55,9 +55,9 @@ private:
     void channel_event(MidiCommand command, int channel, int parameter, int value);
     void private_event(oss::PrivateCommand command, int channel, int first, int second);
 
-    static constexpr size_t BUFFER_SIZE = 1024;
-    std::array<uint8_t, BUFFER_SIZE> seqbuf{};
-    size_t seqbufptr = 0;
+    static constexpr size_t _seqbuflen = 1024;
+    std::array<uint8_t, _seqbuflen> _seqbuf{};
+    size_t _seqbufptr = 0;
     bool failed_ = false;
 
     SequencerDevice* device_ = nullptr;

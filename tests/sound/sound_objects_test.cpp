@@ -92,6 +92,16 @@ TEST_F(LinkedSounds, AreCountedOnlyWhileTheyHoldAChannel) {
     EXPECT_EQ(links_in_use(), 0);
 }
 
+TEST_F(LinkedSounds, ThatWereHeldBackTakeAQuarterOfTheChannelsAtMost) {
+    Dont_start_sound_objects = true;
+    for (int link = 0; link < 6; link++)
+        link_loop();
+    EXPECT_EQ(heard(), SILENT);
+    Dont_start_sound_objects = false;
+    digi_sync_sounds();
+    EXPECT_EQ(N_active_sound_objects, 4);
+}
+
 TEST_F(LinkedSounds, AreRefusedForWhatDoesNotExist) {
     EXPECT_EQ(digi_link_sound_to_object(HUM, Highest_object_index + 1, true, FIX_ONE), NO_SOUND_LINK);
     EXPECT_EQ(digi_link_sound_to_object(HUM, 0, true, -1), NO_SOUND_LINK);

@@ -165,9 +165,10 @@ int multi_menu_poll() {
 
 void multi_endlevel_score() {
     const uint8_t how_the_level_ended = local_player().connected;
-    if (is_network_game())
+    if (is_network_game()) {
         local_player().connected = CONNECT_END_MENU;
-    Network_status = NETSTATUS_ENDLEVEL;
+        Network_status = NETSTATUS_ENDLEVEL;
+    }
 
     Function_mode = FUNCTION_MODE_MENU;
     if (is_cooperative())

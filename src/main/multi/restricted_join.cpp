@@ -41,7 +41,7 @@ bool has_leave_to_join(const netplayer_info& joiner) {
     const bool is_the_one_waiting = stricmp(joiner.callsign, restricted_callsign) == 0;
     if (dump_join && is_the_one_waiting) {
         network_dump_player(joiner.network, joiner.node, DUMP_REFUSED);
-        dump_join = false;
+        accept_join = dump_join = false;
         return false;
     }
     if (accept_join)

@@ -25,11 +25,9 @@ int32_t new_game_id() {
     return id != 0 ? id : 1;
 }
 
+// The game goes on behind the menu, so its clock must not be stopped: a frame would then measure a wild length.
 std::optional<SaveSlot> choose_slot(std::optional<SaveSlot> (*chooser)(bool multi)) {
-    if (level_is_ending())
-        return std::nullopt;
-    const TimeStopped stopped;
-    return chooser(true);
+    return level_is_ending() ? std::nullopt : chooser(true);
 }
 
 void multi_send_save_game(int slot, int32_t game_id, std::string_view description) {

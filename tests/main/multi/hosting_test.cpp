@@ -53,8 +53,11 @@ TEST_F(Hosting, ARestrictedGameLetsAJoinerWaitForTheMastersKey) {
     EXPECT_EQ(ask_to_join("DAN"), alert);
     EXPECT_TRUE(packets_to(3).empty());
 
-    lamer_dump_joining_player();
+    lamer_accept_joining_player();
+    lamer_dump_joining_player(); // on second thoughts
     ask_to_join("DAN");
+    ask_to_join("DAN");
+    EXPECT_FALSE(Network_send_objects);
     const Bytes dump = packets_to(3).at(0);
     EXPECT_EQ(std::pair(dump[0], dump[22]), std::pair(uint8_t{NETPKT_DUMP}, uint8_t{DUMP_REFUSED}));
 

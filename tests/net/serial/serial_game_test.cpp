@@ -2,6 +2,7 @@
 #include "core/safe_file.h"
 #include "core/strings.h"
 #include "datagen/format/bytes.h"
+#include "main/data/mission.h"
 #include "main/data/text.h"
 #include "main/game/game.h"
 #include "main/game/game_mode.h"
@@ -10,6 +11,7 @@
 #include "main/multi/events.h"
 #include "main/multi/kills.h"
 #include "main/multi/peers.h"
+#include "net/protocol/engine.h"
 #include "net/protocol/records.h"
 #include "net/serial/connecting.h"
 #include "net/serial/port.h"
@@ -138,6 +140,7 @@ TEST_F(SerialGame, OverACableFromTheLinkToTheSecondLevel) {
     ASSERT_TRUE(both_fly_in_level(2));
     for (Machine* machine : {master, other})
         EXPECT_TRUE(ON(*machine, Players[0].kills == 1 && Players[1].times_killed == 1));
+    EXPECT_EQ(ON(*master, Network_status), NETSTATUS_NONE); // or quitting would withdraw a network game
 }
 
 TEST_F(SerialGame, TheMastersRulesHoldForBothAndOneSecretExitIsEnough) {
@@ -186,6 +189,27 @@ TEST_F(SerialGame, AMissionThatOneSideLacksFailsOnBoth) {
     EXPECT_TRUE(comes_to_show(*master, TXT_SYNC_FAILED));
     master->type({KEY_ENTER});
     EXPECT_TRUE(comes_to_show(*master, TXT_START_SERIAL_GAME));
+}
+
+TEST_F(SerialGame, AnAddOnMissionIsChosenFromTheListAndPlayedToItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(link(PhoneLine::CABLE));
+    for (Machine* machine : {master, other})
+        ASSERT_TRUE(ON(*machine, replace_file("pit.msn", "name = Pit\ntype = anarchy\nnum_levels = 1\nlevel02.rkl\n")));
+    choose(*other, START);
+    ASSERT_TRUE(comes_to_show(*master, TXT_READY_TO_START));
+    master->type({KEY_ENTER});
+    ASSERT_TRUE(comes_to_show(*master, TXT_MULTI_MISSION_TITLE));
+    choose(*master, 1);
+    master->type({KEY_DOWN, KEY_DOWN, KEY_SPACE, KEY_ENTER});
+    EXPECT_TRUE(master->shows_text(TXT_ANARCHY_ONLY_MISSION));
+    master->type({KEY_ENTER, KEY_DOWN, KEY_SPACE, KEY_ENTER});
+    ASSERT_TRUE(both_fly_in_level(1));
+    EXPECT_EQ(ON(*other, std::string(Current_mission_longname)), "Pit");
+
+    leave_level(*master, false);
+    leave_level(*other, false);
+    for (Machine* machine : {master, other})
+        EXPECT_TRUE(comes_to_show(*machine, TXT_START_SERIAL_GAME));
 }
 
 TEST_F(SerialGame, SurvivesNoiseAndSilenceAndEndsWithAQuit) {
