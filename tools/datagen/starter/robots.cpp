@@ -28,7 +28,7 @@ constexpr Design DESIGNS[] = {
     // robot         strength speed  weapon         wait burst evade  score  drop                 chance
     {ROBOT_SURVEYOR,     18,   20,   WEAPON_SPARK,   2.2,  1,   0,     100,  POWERUP_ENERGY,       5},
     {ROBOT_PICKER,       30,   32,   CLAWS,          1.4,  1,   1,     200,  POWERUP_SHIELDS,      5},
-    {ROBOT_WELDER,       30,   24,   WEAPON_TORCH,   2.0,  2,   1,     200,  POWERUP_ENERGY,       6},
+    {ROBOT_WELDER,       30,   24,   WEAPON_TORCH,   2.6,  2,   0,     200,  POWERUP_ENERGY,       6},
     {ROBOT_HAULER,       90,   18,   WEAPON_ROCKET,  3.0,  1,   0,     600,  POWERUP_MISSILE_PACK, 6},
     {ROBOT_SENTRY,       40,    0,   WEAPON_SPARK,   1.4,  3,   0,     250,  POWERUP_MISSILE,      6},
     {ROBOT_GNAT,         10,   50,   WEAPON_SPARK,   1.5,  1,   3,     150,  POWERUP_ENERGY,       2},

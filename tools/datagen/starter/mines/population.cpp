@@ -8,8 +8,9 @@ namespace {
 
 constexpr int PLAYER_STARTS = 8, COOP_STARTS = 3;
 constexpr int ROBOT_KINDS_PER_LEVEL = 7;
-constexpr double ELBOW_ROOM = 7; // around the centre of a segment that is to hold an object
-constexpr int POWERUP_OBJECT = 7; // as what a robot contains
+constexpr int LAST_GENTLE_STAGE = 3; // up to it there are spare shields, the more the earlier
+constexpr double ELBOW_ROOM = 7;     // around the centre of a segment that is to hold an object
+constexpr int POWERUP_OBJECT = 7;    // as what a robot contains
 
 constexpr std::array KEY_POWERUPS{POWERUP_BLUE_KEY, POWERUP_GOLD_KEY, POWERUP_RED_KEY};
 
@@ -89,7 +90,8 @@ std::optional<int> free_segment(Site& site, const Stretch& stretch) {
 // Anywhere between the dock's door and the reactor: mostly in a room, sometimes in a tunnel.
 std::optional<int> free_segment(Site& site) {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const Stretch stretch = site.dice.chance(0.7) ? Stretch(site.dice.pick(site.inner_rooms())) : Stretch(site.dice.pick(std::span(site.tunnels).subspan(1)));
+        const Stretch stretch = site.dice.chance(0.7) ? Stretch(site.dice.pick(site.inner_rooms()))
+                                                      : Stretch(site.dice.pick(std::span(site.tunnels).subspan(1)));
         if (const auto segment = free_segment(site, stretch))
             return segment;
     }
@@ -146,7 +148,8 @@ void place_reactor(Site& site) {
     aim(core, segment_center(site.level, heart), entrance_of(site, site.last_room()));
     place(site, heart, core, standing(site.level, heart, REACTOR_RADIUS * 0.9));
     if (site.plan.boss)
-        place_robot(site, site.level.side({heart, TOP}).child, *site.plan.boss, Behavior::normal, entrance_of(site, site.last_room()));
+        place_robot(site, site.level.side({heart, TOP}).child, *site.plan.boss, Behavior::normal,
+                    entrance_of(site, site.last_room()));
 }
 
 // Each key lies in its zone, in the room that is the longest way from the door it opens.
@@ -207,8 +210,11 @@ void place_robots(Site& site) {
     const double crowding = 1 + site.plan.stage / 27.0;
     for (const Room& room : std::span(site.rooms).subspan(1)) {
         const double wanted = std::sqrt(room.count) * 0.55 * crowding;
-        const bool is_quiet = room.depth == 1 || (&room == &site.last_room() && site.plan.boss);
-        place_gang(site, room, std::clamp(static_cast<int>(wanted + site.dice.real(0.2, 1)), 1, is_quiet ? 2 : 6));
+        // A boss needs no guards, and a beginner has enough to do with the first reactor.
+        const bool is_last = &room == &site.last_room();
+        const bool is_quiet = room.depth == 1 || (is_last && site.plan.boss);
+        const int most = is_last && site.plan.stage == 1 ? 1 : is_quiet ? 2 : 6;
+        place_gang(site, room, std::clamp(static_cast<int>(wanted + site.dice.real(0.2, 1)), 1, most));
     }
 }
 
@@ -236,6 +242,8 @@ void place_supplies(Site& site) {
         if (i % 2 == 1)
             scatter(site, site.dice.pick(supplies));
     }
+    for (int stage = site.plan.stage; stage <= LAST_GENTLE_STAGE; ++stage)
+        scatter(site, POWERUP_SHIELDS);
     // Something to recover with, just before the last fight.
     if (const auto segment = free_segment(site, site.tunnels[site.last_room().way_in]))
         place(site, *segment, make_powerup(POWERUP_SHIELDS));
