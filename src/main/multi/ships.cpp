@@ -34,7 +34,9 @@ int get_team(int player) { return in_range(player, MAX_PLAYERS) ? Netgame.team_v
 char hud_color_byte(int player) { return static_cast<char>(worn_color(player) + 1); }
 
 std::string in_player_color(int player, std::string_view text) {
-    return std::string{'\x02', hud_color_byte(player)}.append(text) + '\x04';
+    constexpr char SET_COLOR = 2;
+    constexpr char RESTORE_COLOR = 4;
+    return std::string{SET_COLOR, hud_color_byte(player)}.append(text) + RESTORE_COLOR;
 }
 
 std::string colored_name(int player) { return in_player_color(player, Players[player].name); }

@@ -3,6 +3,7 @@
 #include "core/strings.h"
 #include "main/game/sequence.h"
 #include "main/multi/events.h"
+#include "main/multi/peers.h"
 #include "main/weapons/morph.h"
 #include "main/world/object_image.h"
 #include "main/world/wall.h"

@@ -10,6 +10,7 @@
 #include "main/multi/events.h"
 #include "main/multi/ignore_list.h"
 #include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
 #include "main/multi/robots.h"
 #include "main/multi/version_exchange.h"
 #include "main/world/object.h"

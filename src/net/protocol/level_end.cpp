@@ -6,6 +6,7 @@
 #include "main/game/game_mode.h"
 #include "main/menus/menu.h"
 #include "main/multi/kills.h"
+#include "main/multi/peers.h"
 #include "main/world/reactor.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/repeater.h"

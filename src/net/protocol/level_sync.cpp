@@ -13,6 +13,7 @@
 #include "main/multi/allowed_powerups.h"
 #include "main/multi/kills.h"
 #include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
 #include "main/multi/version_exchange.h"
 #include "main/pilot/statistics.h"
 #include "main/weapons/alt_vulcan.h"

@@ -62,10 +62,6 @@ void network_timeout_player(int player_num) {
 
 } // namespace
 
-bool is_connected_peer(int player_num) {
-    return player_num != Player_num && Players[player_num].connected != CONNECT_GONE;
-}
-
 object* ship_of_player(int player_num) {
     object& ship = Objects[Players[player_num].object_num];
     const bool is_ship = ship.type == OBJECT_TYPE_PLAYER || ship.type == OBJECT_TYPE_GHOST;

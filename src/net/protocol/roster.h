@@ -7,9 +7,6 @@
 
 struct object;
 
-// Whether the slot holds a connected player other than the local one.
-bool is_connected_peer(int player_num);
-
 // The player's ship or its ghost; null when the level has none for that slot.
 object* ship_of_player(int player_num);
 
