@@ -131,6 +131,19 @@ TEST_F(Levels, TheShipSurvivesADeathForWhichThereIsNoCamera) {
     EXPECT_TRUE(game.run_frames(5));
 }
 
+TEST_F(Levels, ADeathThatTheGameWasLeftInDoesNotOutlastIt) {
+    start_short_mission(game);
+    const int cockpit = Cockpit_mode;
+    kill_ship();
+    Function_mode = FUNCTION_MODE_MENU; // as when Esc comes in the frame of the fatal hit
+    game.wait(500);
+    game.tap(BUTTON_B);
+    game.wait(1000);
+    game.start_new_game();
+    EXPECT_EQ(Cockpit_mode, cockpit);
+    kill_ship();
+}
+
 TEST_F(Levels, DyingInTheExplodingMineCostsALifeAndStillAdvances) {
     start_short_mission(game);
     apply_damage_to_controlcen(first_object_of_type(OBJECT_TYPE_REACTOR), i2f(10000), 0);

@@ -42,22 +42,21 @@ int cockpit_before_rear_view = COCKPIT_FULL;
 
 bool audible() { return Newdemo_vcr_state == VCR_PLAY; }
 bool paused() { return Newdemo_vcr_state == VCR_PAUSED; }
-bool backward() { return Newdemo_vcr_state == VCR_REWIND || Newdemo_vcr_state == VCR_FRAME_BACK; }
 
-bool forward() {
+bool playing_forward() {
     return Newdemo_vcr_state == VCR_PLAY || Newdemo_vcr_state == VCR_FAST_FORWARD ||
            Newdemo_vcr_state == VCR_FRAME_FORWARD;
 }
 
 // What a recorded change counts for.
-int direction() { return forward() ? 1 : backward() ? -1 : 0; }
+int direction() { return playing_forward() ? 1 : playing_backward() ? -1 : 0; }
 
 // Whether a thing that the event switches on or off is now to be on. Only meaningful while there is a direction.
-bool now_on(bool event_switches_on) { return event_switches_on == forward(); }
+bool now_on(bool event_switches_on) { return event_switches_on == playing_forward(); }
 
 template <class T> void change(const ByteReader& in, T& value, int old_value, int new_value) {
     if (in.ok() && direction() != 0)
-        value = static_cast<T>(forward() ? new_value : old_value);
+        value = static_cast<T>(playing_forward() ? new_value : old_value);
 }
 
 // Reads a number from `lowest` to below `count`. Any other fails the reader and gives 0, so it can be used either way.
@@ -170,13 +169,13 @@ void change_wall_texture(ByteReader& in, bool base) {
     const auto texture = in.read<uint16_t>();
     if (!is_valid_texture(base ? texture : texture & OVERLAY_TEXTURE_MASK))
         in.fail();
-    if (in.ok() && !paused() && !backward())
+    if (in.ok() && !paused() && !playing_backward())
         for (const SideRef face : {front, back})
             set_texture(face, base, texture);
 }
 
 void undo_door_opening(ByteReader& in) {
-    if (const SideRef at = read_short_side(in); in.ok() && backward())
+    if (const SideRef at = read_short_side(in); in.ok() && playing_backward())
         show_door(at, false);
 }
 
@@ -243,7 +242,7 @@ void change_gauge(ByteReader& in, fix& value) {
 void change_flags(ByteReader& in) {
     uint16_t new_flags, old_flags;
     in(new_flags, old_flags);
-    local_player().flags = backward() && old_flags != NO_OLD_FLAGS ? old_flags : new_flags;
+    local_player().flags = playing_backward() && old_flags != NO_OLD_FLAGS ? old_flags : new_flags;
     if (direction() != 0)
         follow_local_flags();
     update_laser_weapon_info();
@@ -328,7 +327,7 @@ void connect_player(ByteReader& in) {
         in.fail();
     if (!in.ok() || direction() == 0)
         return;
-    slot = forward() ? after : before;
+    slot = playing_forward() ? after : before;
     N_players = player_count;
 }
 
@@ -341,6 +340,8 @@ bool is_cloaked_boss(const object& obj) {
 }
 
 } // namespace
+
+bool playing_backward() { return Newdemo_vcr_state == VCR_REWIND || Newdemo_vcr_state == VCR_FRAME_BACK; }
 
 void play_demo_event(DemoEvent code, ByteReader& in) {
     player& me = local_player();

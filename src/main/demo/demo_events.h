@@ -4,6 +4,8 @@
 
 #include "main/demo/demo_format.h"
 
+bool playing_backward();
+
 // Forgets what earlier events have left behind.
 void reset_demo_events();
 

@@ -113,6 +113,8 @@ bool DemoReader::read_header(bool quiet_if_old) {
     // Nothing of the game changes until the whole header has been accepted.
     DemoHeader header;
     header.status.players = Players;
+    for (player& p : header.status.players)
+        p.kills = p.times_killed = 0; // a co-operative header has none
     if (!file_.read([&](ByteReader& in) { in(header); }) || !is_sound(header.status)) {
         report_bad_read();
         return false;
@@ -162,7 +164,7 @@ void DemoReader::change_level() {
     read([&](ByteReader& in) { in(new_level, old_level); });
     if (Newdemo_vcr_state == VCR_PAUSED)
         return;
-    const bool backward = Newdemo_vcr_state == VCR_REWIND || Newdemo_vcr_state == VCR_FRAME_BACK;
+    const bool backward = playing_backward();
     const int level = backward ? old_level : new_level;
     require_level(level);
     // Before the first frame the event only names the level, and the header's cloak holds.

@@ -18,13 +18,31 @@ void record_object(DemoEvent code, const object& obj) {
     write_demo_event(code, [&obj](ByteWriter& out) { return nd_write_object(out, obj); });
 }
 
+// Playback only adds up changes to the scores and the roster, so those that come between two levels, while the
+// recording is suspended, are written all the same.
+[[nodiscard]] ScopedValue<int> even_between_levels() {
+    return {Newdemo_state, demo_recording_open() ? DEMO_STATE_RECORDING : Newdemo_state};
+}
+
+template <class... Fields> void record_standing(DemoEvent code, const Fields&... payload) {
+    const auto resumed = even_between_levels();
+    record_event(code, payload...);
+}
+
 void record_ammo(DemoEvent code, int old_ammo, int new_ammo) {
     record_event(code, word(old_ammo < 0 ? new_ammo : old_ammo), word(new_ammo));
 }
 
 } // namespace
 
-void newdemo_record_viewer_object(const object& obj) { record_object(DEMO_EV_VIEWER_OBJECT, obj); }
+void newdemo_record_viewer_object(const object& obj) {
+    // Of what is not drawn only a camera has its place stored, and an observer looks out of a ghost.
+    object viewer = obj;
+    if (viewer.render_type == RENDER_TYPE_NONE)
+        viewer.type = OBJECT_TYPE_CAMERA;
+    record_object(DEMO_EV_VIEWER_OBJECT, viewer);
+}
+
 void newdemo_record_render_object(const object& obj) { record_object(DEMO_EV_RENDER_OBJECT, obj); }
 void newdemo_record_morph_frame(const object& robot) { record_object(DEMO_EV_MORPH_FRAME, robot); }
 
@@ -108,13 +126,7 @@ void newdemo_record_player_weapon(bool secondary, int weapon) {
     record_event(DEMO_EV_PLAYER_WEAPON, secondary, byte(weapon), secondary ? Secondary_weapon : Primary_weapon);
 }
 
-void newdemo_record_player_score(int points) {
-    // The bonus is awarded between levels, while the recording is suspended, and playback only adds up changes.
-    if (!demo_recording_open())
-        return;
-    const ScopedValue resumed(Newdemo_state, DEMO_STATE_RECORDING);
-    record_event(DEMO_EV_PLAYER_SCORE, points);
-}
+void newdemo_record_player_score(int points) { record_standing(DEMO_EV_PLAYER_SCORE, points); }
 
 void newdemo_record_primary_ammo(int old_ammo, int new_ammo) { record_ammo(DEMO_EV_PRIMARY_AMMO, old_ammo, new_ammo); }
 
@@ -130,13 +142,14 @@ void newdemo_record_homing_distance(fix distance) { record_event(DEMO_EV_HOMING_
 
 void newdemo_record_multi_cloak(int player_num) { record_event(DEMO_EV_MULTI_CLOAK, byte(player_num)); }
 void newdemo_record_multi_decloak(int player_num) { record_event(DEMO_EV_MULTI_DECLOAK, byte(player_num)); }
-void newdemo_record_multi_death(int player_num) { record_event(DEMO_EV_MULTI_DEATH, byte(player_num)); }
+void newdemo_record_multi_death(int player_num) { record_standing(DEMO_EV_MULTI_DEATH, byte(player_num)); }
 
 void newdemo_record_multi_kill(int player_num, int change) {
-    record_event(DEMO_EV_MULTI_KILL, byte(player_num), byte(change));
+    record_standing(DEMO_EV_MULTI_KILL, byte(player_num), byte(change));
 }
 
 void newdemo_record_multi_connect(int player_num, bool new_player, const char* callsign) {
+    const auto resumed = even_between_levels();
     write_demo_event(DEMO_EV_MULTI_CONNECT, [=](ByteWriter& out) {
         out(byte(player_num), new_player);
         if (!new_player) {
@@ -149,9 +162,9 @@ void newdemo_record_multi_connect(int player_num, bool new_player, const char* c
     });
 }
 
-void newdemo_record_multi_reconnect(int player_num) { record_event(DEMO_EV_MULTI_RECONNECT, byte(player_num)); }
-void newdemo_record_multi_disconnect(int player_num) { record_event(DEMO_EV_MULTI_DISCONNECT, byte(player_num)); }
+void newdemo_record_multi_reconnect(int player_num) { record_standing(DEMO_EV_MULTI_RECONNECT, byte(player_num)); }
+void newdemo_record_multi_disconnect(int player_num) { record_standing(DEMO_EV_MULTI_DISCONNECT, byte(player_num)); }
 
 void newdemo_record_multi_score(int player_num, int new_score) {
-    record_event(DEMO_EV_MULTI_SCORE, byte(player_num), new_score - Players[player_num].score);
+    record_standing(DEMO_EV_MULTI_SCORE, byte(player_num), new_score - Players[player_num].score);
 }

@@ -37,7 +37,7 @@ void attach_if_riding(object& obj) {
 
 void place_viewer(object recorded) {
     object& viewer = Objects[VIEWER_SLOT];
-    // An observer's ghost is recorded without a place; the view then stays where it is.
+    // A viewer that is neither drawn nor a camera has no place in the file; the view then stays where it is.
     if (recorded.segnum == -1 && recorded.render_type == RENDER_TYPE_NONE) {
         recorded.pos = viewer.pos;
         recorded.segnum = viewer.segnum;

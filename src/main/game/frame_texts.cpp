@@ -57,7 +57,7 @@ TextLine demo_status() {
     return format_line("%s (%dK)", txt(TXT_DEMO_RECORDING), Newdemo_num_written / 1024);
 }
 
-void show_demo_status() {
+void show_demo_line() {
     const bool wanted = demo_playing() ? Newdemo_vcr_state != VCR_PRINT_SCREEN : demo_recording();
     if (!wanted || Cockpit_mode == COCKPIT_REAR_VIEW)
         return;
@@ -113,7 +113,7 @@ void show_player_line(int player_num, int y) {
 
 void game_draw_hud_stuff() {
     game_draw_multi_message();
-    show_demo_status();
+    show_demo_line();
     render_countdown_gauge();
     show_cruise_speed();
     if (framerate_on)

@@ -15,12 +15,14 @@
 #include "main/demo/demo_record.h"
 #include "main/game/cheats.h"
 #include "main/game/controls.h"
+#include "main/game/death.h"
 #include "main/game/flight.h"
 #include "main/game/frame_texts.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
 #include "main/game/palette_tint.h"
 #include "main/game/player.h"
+#include "main/game/rear_view.h"
 #include "main/game/screen.h"
 #include "main/game/startup.h"
 #include "main/menus/message_box.h"
@@ -170,6 +172,14 @@ void until_left(void (*step)()) {
     }
 }
 
+// A run can end in the middle of a death or an escape, which the next game or demo must not inherit.
+void restore_pilots_view() {
+    dead_player_end();
+    if (std::exchange(Endlevel_sequence, ENDLEVEL_OFF))
+        select_cockpit(cockpit_mode_save);
+    reset_rear_view();
+}
+
 void tear_down_run() {
     drop_game_settings();
     cd_stop();
@@ -187,6 +197,7 @@ void tear_down_run() {
 
     if (Function_mode != FUNCTION_MODE_EDITOR)
         gr_palette_fade_out(gr_palette);
+    restore_pilots_view();
     clear_warn_func();
     game_disable_cheats();
 }

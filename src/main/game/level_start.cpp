@@ -57,14 +57,6 @@ namespace {
 
 constexpr fix WALL_SOUND_VOLUME = 0.5_fx;
 
-void enter_single_player_game() {
-    Function_mode = FUNCTION_MODE_GAME;
-    Game_mode = GAME_MODE_NORMAL;
-    N_players = 1;
-    Network_new_game = false;
-    InitPlayerObject();
-}
-
 void record_level_change(int level) {
     if (!demo_recording_open())
         return;
@@ -129,6 +121,14 @@ const char* get_level_file(int level) {
     if (!mission_has_level(level))
         Error("The mission has no level %d", level);
     return level_file_name(level);
+}
+
+void enter_single_player_game() {
+    Function_mode = FUNCTION_MODE_GAME;
+    Game_mode = GAME_MODE_NORMAL;
+    N_players = 1;
+    Network_new_game = false;
+    InitPlayerObject();
 }
 
 void StartNewGame(int level) {

@@ -20,7 +20,6 @@
 #include "main/game/sequence.h"
 #include "main/menus/briefing.h"
 #include "main/menus/message_box.h"
-#include "main/multi/multi_game.h"
 #include "main/render/render.h"
 #include "main/weapons/ship_guns.h"
 #include "main/weapons/weapon_select.h"
@@ -117,15 +116,6 @@ bool load_saved_mission(const Progress& progress) {
     else
         nm_messagebox(nullptr, {"Ok"}, "Error!\nUnable to load mission\n'%s'\n", progress.mission);
     return false;
-}
-
-void begin_single_player_game() {
-    Function_mode = FUNCTION_MODE_GAME;
-    Game_mode = GAME_MODE_NORMAL;
-    change_playernum_to(0);
-    N_players = 1;
-    InitPlayerObject();
-    init_player_stats_game();
 }
 
 // The level's start depends on these, and so does a game that is saved again from the briefing.
@@ -283,8 +273,10 @@ bool state_restore_all_sub(const char* file_name, bool keep_slot) {
     if (!load_saved_mission(progress))
         return false;
 
-    if (!keep_slot)
-        begin_single_player_game();
+    if (!keep_slot) {
+        enter_single_player_game();
+        init_player_stats_game();
+    }
     if (restore_game(label, progress, in))
         return true;
     Game_mode = GAME_MODE_GAME_OVER;

@@ -9,6 +9,8 @@ extern fix time_out_value; // when the end-of-level screen closes by itself
 
 const char* get_level_file(int level);
 
+// Sets the modes for a game alone, as player 0.
+void enter_single_player_game();
 void StartNewGame(int level);
 // Goes on with the player record that the caller has put in place.
 void ResumeSavedGame(int level);

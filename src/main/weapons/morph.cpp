@@ -151,8 +151,9 @@ void draw_model(const polymodel& model, int submodel, const vms_angvec* angles, 
 } // namespace
 
 void init_morphs() {
+    // The points go too: a demo draws through the first record, and must not show the last game's robot.
     for (morph_data& slot : morph_objects)
-        slot.obj = nullptr;
+        slot = {};
 }
 
 morph_data* find_morph_data(object& robot) {

@@ -16,6 +16,7 @@
 #include "main/render/render.h"
 #include "main/world/damage.h"
 #include "main/world/object.h"
+#include "net/protocol/engine.h"
 #include "support/game_driver.h"
 #include "support/input.h"
 #include "support/short_mission.h"
@@ -195,6 +196,20 @@ TEST_F(Recording, ADeathIsShownFromItsCameraInTheLetterbox) {
     EXPECT_TRUE(game.wait_until([] { return Rear_view && Cockpit_mode == COCKPIT_FULL_SCREEN; }, 2000));
     EXPECT_TRUE(game.wait_until([] { return !demo_playing(); }, 2000));
     EXPECT_FALSE(Rear_view);
+}
+
+TEST_F(Recording, FollowsAnObserversGhost) {
+    I_am_observer = true;
+    ConsoleObject->type = OBJECT_TYPE_GHOST;
+    ConsoleObject->render_type = RENDER_TYPE_NONE;
+    start();
+    game.hold(BUTTON_Y, 500);
+    stop("ghost");
+    const vms_vector last = positions.rbegin()->second;
+    ASSERT_GT(vm_vec_dist(positions.begin()->second, last), 2_fx);
+
+    play();
+    EXPECT_TRUE(game.wait_until([&] { return vm_vec_dist(Viewer->pos, last) < FIX_ONE; }, 1000));
 }
 
 TEST_F(Recording, APauseLeavesOutFramesButNeitherALevelChangeNorTheEnd) {
