@@ -7,14 +7,13 @@
 #include <cstdio>
 
 std::array<song_entry, MAX_SONGS> Songs;
+bool Songs_initialized = false;
 int cGameSongsAvailable = 0;
 
 namespace {
 
 constexpr int LONGEST_LINE = 80;
 constexpr int NO_SONG = -1;
-
-bool Songs_initialized = false;
 
 } // namespace
 

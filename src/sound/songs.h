@@ -14,6 +14,7 @@ struct song_entry {
 };
 
 extern std::array<song_entry, MAX_SONGS> Songs;
+extern bool Songs_initialized;
 extern int cGameSongsAvailable; // the number of level songs
 
 void songs_init(); // reads the list, once; a missing list is fatal

@@ -176,6 +176,8 @@ int load_polygon_model(const char* file_name, int texture_count, int first_textu
         Error("Model <%s> references %d textures but specifies %d.", file_name, highest_texture_num + 1, texture_count);
     model.texture_count = static_cast<uint8_t>(texture_count);
     model.first_texture_slot = static_cast<uint16_t>(first_texture_slot);
+    if (!accept_model(model)) // the count above leaves out the textures of rods
+        Error("Model <%s> uses a texture that it does not have", file_name);
     return N_polygon_models++;
 }
 

@@ -10,9 +10,9 @@ constexpr fix EIGHTH = FIX_ONE / 8;
 
 bool is_split(const side& sd) { return sd.type == SIDE_TRIANGLES_02 || sd.type == SIDE_TRIANGLES_13; }
 
-[[noreturn]] void fail_on_side_type(int segnum, int sidenum, std::source_location caller) {
+[[noreturn]] void fail_on_side_type(int segnum, int sidenum, CallSite caller) {
     Error("Illegal side type(3), type = %i, segment # = %i, side # = %i caller:%s:%i\n Please report this bug.\n",
-          Segments[segnum].sides[sidenum].type, segnum, sidenum, caller.file_name(), static_cast<int>(caller.line()));
+          Segments[segnum].sides[sidenum].type, segnum, sidenum, caller.file, static_cast<int>(caller.line));
 }
 
 vms_vector sum_of_corners(const segment& seg, int sidenum) {
@@ -28,7 +28,7 @@ struct face_distances {
 };
 
 [[gnu::always_inline]] inline face_distances measure(const vms_vector& point, int segnum, int sidenum,
-                                                     std::source_location caller) {
+                                                     CallSite caller) {
     const side& sd = Segments[segnum].sides[sidenum];
     const vms_vector offset = point - Vertices[sd.plane_vertex];
     const fix first = vm_vec_dotprod(offset, sd.normals[0]);
@@ -112,7 +112,7 @@ face_lists create_all_vertnum_lists(int segnum, int sidenum) {
     }
 }
 
-face_lists create_abs_vertex_lists(int segnum, int sidenum, std::source_location caller) {
+face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller) {
     const segment& seg = Segments[segnum];
     if (seg.sides[sidenum].type != SIDE_QUAD && !is_split(seg.sides[sidenum]))
         fail_on_side_type(segnum, sidenum, caller);
@@ -123,7 +123,7 @@ face_lists create_abs_vertex_lists(int segnum, int sidenum, std::source_location
     return faces;
 }
 
-seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, std::source_location caller) {
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
     unsigned faces = 0, sides = 0, center = 0;
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         const side& sd = Segments[segnum].sides[sidenum];
@@ -146,7 +146,7 @@ seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, std::so
 side_distances get_side_dists(const vms_vector& point, int segnum) {
     side_distances result{};
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-        const auto [first, second] = measure(point, segnum, sidenum, std::source_location::current());
+        const auto [first, second] = measure(point, segnum, sidenum, CallSite::here());
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             result.mask |= 1 << sidenum;
 
@@ -162,7 +162,7 @@ bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-        const auto [first, second] = measure(point, segnum, sidenum, std::source_location::current());
+        const auto [first, second] = measure(point, segnum, sidenum, CallSite::here());
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             return false;
     }

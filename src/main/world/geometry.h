@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 
 // A point is behind a plane only when it is further behind than this (raw fix units).
 constexpr fix SIDE_PLANE_TOLERANCE = 250;
@@ -43,6 +42,14 @@ vms_vector pick_random_point_in_seg(int segnum);
 // The side of `seg` that leads to `neighbour`, -1 for none. Mind the order of the arguments.
 int find_connect_side(const segment& neighbour, const segment& seg);
 
+// Who asked, for the message about a damaged side. Clang 14 has no std::source_location.
+struct CallSite {
+    const char* file;
+    int line;
+
+    static constexpr CallSite here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) { return {file, line}; }
+};
+
 int get_num_faces(const side& sd);
 // The vertex numbers at the side's corners.
 std::array<int16_t, CORNERS_PER_SIDE> get_side_verts(int segnum, int sidenum);
@@ -50,10 +57,10 @@ std::array<int16_t, CORNERS_PER_SIDE> get_side_verts(int segnum, int sidenum);
 face_lists create_all_vertnum_lists(int segnum, int sidenum);
 // The side's faces as vertex numbers.
 face_lists create_abs_vertex_lists(int segnum, int sidenum,
-                                   std::source_location caller = std::source_location::current());
+                                   CallSite caller = CallSite::here());
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius,
-                        std::source_location caller = std::source_location::current());
+                        CallSite caller = CallSite::here());
 side_distances get_side_dists(const vms_vector& point, int segnum);
 // False for a segment that does not exist.
 bool is_point_in_segment(const vms_vector& point, int segnum);

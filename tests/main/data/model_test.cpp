@@ -134,4 +134,11 @@ TEST(ModelFiles, ThatAreDamagedAreFatal) {
     }
 }
 
+TEST(ModelFiles, CannotPutAMissingTextureOnARod) {
+    const Bytes code = ModelList().rod(0, {0, 1, 0}, 0.1, {}, 0.1).assemble().bytes;
+    Bytes file = Bytes().text("SVPO").u16(7).text("OHDR").u32(32).u32(1).zeros(28);
+    write_file("m.svo", file.text("IDTA").u32(std::ssize(code)).append(code));
+    EXPECT_TRUE(contains(fatal_error_of([] { load_polygon_model("m.svo", 0, 0, nullptr); }), "does not have"));
+}
+
 } // namespace

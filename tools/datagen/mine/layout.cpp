@@ -325,7 +325,7 @@ private:
 
     bool dig_loop() {
         const auto candidates = loop_candidates();
-        for (const LoopCandidate& loop : candidates | std::views::take(LOOP_TRIALS)) {
+        for (const LoopCandidate& loop : std::span(candidates).first(std::min<size_t>(candidates.size(), LOOP_TRIALS))) {
             Trial trial(level_);
             connect(level_, loop.from, loop.to, pick_style(), dice_);
             if (trial.keep_if_it_fits()) {

@@ -6,7 +6,7 @@
 #include "datagen/mine/rooms.h"
 
 #include <optional>
-#include <ranges>
+#include <numeric>
 
 namespace datagen {
 
@@ -15,7 +15,11 @@ struct Stretch {
     int first = 0, count = 0;
 
     int last() const { return first + count - 1; }
-    auto segments() const { return std::views::iota(first, first + count); }
+    std::vector<int> segments() const {
+        std::vector<int> numbers(count);
+        std::iota(numbers.begin(), numbers.end(), first);
+        return numbers;
+    }
 };
 
 struct Room : Stretch {

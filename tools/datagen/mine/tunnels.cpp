@@ -45,7 +45,7 @@ double twist_between(const Ring& from, const Ring& to) {
 
 // How many corners the far side must be shifted by for its corners to lie opposite those of the near one.
 int matching_turns(const Quad& near, const Quad& far) {
-    return std::ranges::min({0, 1, 2, 3}, {}, [&](int turns) {
+    return std::ranges::min(std::array{0, 1, 2, 3}, {}, [&](int turns) {
         double sum = 0;
         for (int i = 0; i < 4; ++i)
             sum += distance(near[i], far[3 - (i + turns) % 4]);

@@ -104,7 +104,7 @@ void light_tunnel(Site& site, const Tunnel& tunnel, Texture lamp) {
     constexpr int SPACING = 3;
     int unlit = SPACING - 1;
     for (int segment = tunnel.first + 1; segment < tunnel.last(); ++segment) {
-        const int highest = std::ranges::max({TOP, LEFT, RIGHT, BOTTOM}, {}, [&](int side) {
+        const int highest = std::ranges::max(std::array{TOP, LEFT, RIGHT, BOTTOM}, {}, [&](int side) {
             return std::lround(-4 * side_normal(site.level, {segment, side}).y);
         });
         if (++unlit >= SPACING && site.level.segments[segment].special == Special::none &&

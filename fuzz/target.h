@@ -1,0 +1,40 @@
+// What the fuzzer can be pointed at. A target is a few related formats; the first byte of an input picks one of them,
+// and the rest is its file, or its packets.
+#pragma once
+
+#include "datagen/format/bytes.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+using datagen::Bytes;
+using Input = std::span<const uint8_t>;
+
+struct Format {
+    const char* file; // where the input is put before `use` is called; null for nowhere
+    std::vector<Bytes> seeds;
+    std::function<void(Input)> use; // finds the game as earlier inputs have left it
+};
+
+// Error ends the real program, so it may leave the game in a state from which no next input can be tried.
+enum class AfterError { start_afresh, carry_on };
+
+struct Target {
+    const char* name;
+    // Runs once, inside a game that is flying in the sample mine, and may take it elsewhere.
+    std::vector<Format> (*prepare)();
+    AfterError after_error = AfterError::start_afresh;
+};
+
+std::vector<Format> media_formats();
+std::vector<Format> archive_formats();
+std::vector<Format> level_formats();
+std::vector<Format> replacement_formats();
+std::vector<Format> mission_formats();
+std::vector<Format> setting_formats();
+std::vector<Format> save_formats();
+std::vector<Format> demo_formats();
+std::vector<Format> message_formats();
+std::vector<Format> packet_formats();
+std::vector<Format> serial_formats();
