@@ -33,7 +33,7 @@ namespace {
 // ---- Settings
 
 void use_config(Input) {
-    ReadConfigFile(false); // the volumes would start the music thread
+    ReadConfigFile(true);
     set_detail_level_parameters(Detail_level);
     play_frames(1);
     WriteConfigFile();
@@ -83,7 +83,7 @@ void use_address_lists(Input) {
 }
 
 void use_option_file(Input) {
-    set_arguments({"-ini", "sample.ini"});
+    set_arguments({"-nomusic", "-ini", "sample.ini"});
     FindArg("-nosound");
 }
 

@@ -20,7 +20,7 @@ namespace {
 void plug_in(Input line) {
     put("line.in", line);
     put("line.out", {});
-    set_arguments({"-serialdevice", "line.out", "-serialread", "line.in"});
+    set_arguments({"-nomusic", "-serialdevice", "line.out", "-serialread", "line.in"});
     com_done();
     com_init();
     com_enable();
@@ -85,8 +85,9 @@ void use_line(Input line) {
 
 std::vector<Format> serial_formats() {
     const std::vector scripts{
-        serial_script(0, {NETMSG_POSITION, NETMSG_FIRE, NETMSG_MESSAGE, NETMSG_KILL, NETMSG_PLAYER_EXPLODE, NETMSG_QUIT}),
-        serial_script(GAME_MODE_MULTI_ROBOTS | GAME_MODE_MULTI_COOP,
+        serial_script(0,
+                      {NETMSG_POSITION, NETMSG_FIRE, NETMSG_MESSAGE, NETMSG_KILL, NETMSG_PLAYER_EXPLODE, NETMSG_QUIT}),
+        serial_script(GAME_MODE_ROBOTS | GAME_MODE_COOP,
                       {NETMSG_CLAIM_ROBOT, NETMSG_ROBOT_POSITION, NETMSG_VERSION, NETMSG_SAVE_GAME, NETMSG_ESCAPE})};
     return {{nullptr, scripts, [](Input script) { use_line(framed(script)); }},
             {nullptr, {made_aside([&] { return framed(scripts[0]); })}, use_line}};
