@@ -50,6 +50,12 @@ fix ViewDist = DEFAULT_DISTANCE; // kept from one look at the map to the next
 
 object& own_ship() { return Objects[local_player().object_num]; }
 
+void modex_printf(int x, int y, const char* text, int font, Rgb color) {
+    gr_set_curfont(Gamefonts[font]);
+    set_text_color(color);
+    gr_string(x, y, text);
+}
+
 // The camera circles a target, at angles taken from the ship's own orientation.
 class MapCamera {
 public:
@@ -65,17 +71,17 @@ public:
 
         const vms_matrix axes = orientation();
         const vms_vector slid =
-            target_ + axes.up * (Controls.vertical * SLIDE_SPEED) + axes.right * (Controls.sideways * SLIDE_SPEED);
+            view_target_ + axes.up * (Controls.vertical * SLIDE_SPEED) + axes.right * (Controls.sideways * SLIDE_SPEED);
         if (vm_vec_dist_quick(slid, own_ship().pos) <= MAX_SLIDE)
-            target_ = slid;
+            view_target_ = slid;
     }
 
     vms_matrix orientation() const { return vm_matrix_x_matrix(own_ship().orient, vm_angles_2_matrix(angles_)); }
-    vms_vector eye() const { return target_ - orientation().forward * ViewDist; }
+    vms_vector eye() const { return view_target_ - orientation().forward * ViewDist; }
 
 private:
     vms_angvec angles_ = DEFAULT_ANGLES;
-    vms_vector target_ = own_ship().pos;
+    vms_vector view_target_ = own_ship().pos;
 };
 
 // The picture is put together off screen: the frame once, the map inside it every time.
@@ -112,14 +118,11 @@ private:
             Error("File %s - PCX error: %s", FRAME_PICTURE, pcx_errormsg(error));
         gr_remap_bitmap_good(page_.bitmap, palette, -1, -1);
 
-        set_text_color(CAPTION_COLOR);
-        gr_set_curfont(Gamefonts[GFONT_BIG]);
-        gr_string(width / 8, height / 16, txt(TXT_AUTOMAP));
-        use_small_font();
+        modex_printf(width / 8, height / 16, txt(TXT_AUTOMAP), GFONT_BIG, CAPTION_COLOR);
         const int help_x = width * 130 / 640;
-        gr_string(help_x, height * 426 / 480, txt(TXT_AUTOMAP_HELP_TURN));
-        gr_string(help_x, height * 443 / 480, txt(TXT_AUTOMAP_HELP_ZOOM));
-        gr_string(help_x, height * 460 / 480, txt(TXT_AUTOMAP_HELP_DEPTH));
+        modex_printf(help_x, height * 426 / 480, txt(TXT_AUTOMAP_HELP_TURN), GFONT_SMALL, CAPTION_COLOR);
+        modex_printf(help_x, height * 443 / 480, txt(TXT_AUTOMAP_HELP_ZOOM), GFONT_SMALL, CAPTION_COLOR);
+        modex_printf(help_x, height * 460 / 480, txt(TXT_AUTOMAP_HELP_DEPTH), GFONT_SMALL, CAPTION_COLOR);
     }
 
     raster_canvas page_;
@@ -221,8 +224,6 @@ void automap_clear_visited() { Automap_visited.fill(0); }
 
 void modex_print_message(int x, int y, const char* text) {
     CanvasScope screen(nullptr);
-    gr_set_curfont(Gamefonts[GFONT_MEDIUM_1]);
-    set_text_color(READOUT_GREEN);
-    gr_string(x, y, text);
+    modex_printf(x, y, text, GFONT_MEDIUM_1, READOUT_GREEN);
     gr_update();
 }

@@ -1,5 +1,6 @@
 #include "main/cockpit/automap_edges.h"
 
+#include "core/error.h"
 #include "main/cockpit/readout.h"
 #include "main/game/player_start.h"
 #include "main/render/render.h"
@@ -30,6 +31,7 @@ struct SideStyle {
 
 std::array<automap_edge, MAX_EDGES> Edges;
 int Max_edges = 0;
+int Num_edges = 0;
 MapColors colors;
 
 void look_up_colors() {
@@ -66,10 +68,13 @@ automap_edge* automap_find_edge(int16_t a, int16_t b) {
 }
 
 void add_one_edge(int16_t a, int16_t b, int segnum, int sidenum, int color, uint8_t flags) {
+    if (Num_edges == Max_edges)
+        return;
     automap_edge* edge = automap_find_edge(a, b);
     if (!edge)
-        return;
+        Error("Edge list full!");
     if (edge->num_faces == 0) {
+        ++Num_edges;
         edge->verts = {std::min(a, b), std::max(a, b)};
         edge->flags = EDGE_DEFINING;
     }
@@ -157,16 +162,18 @@ void add_segment_edges(int segnum) {
     }
 }
 
+void add_one_unknown_edge(int16_t a, int16_t b) {
+    if (automap_edge* edge = automap_find_edge(a, b); edge && edge->num_faces > 0)
+        edge->flags |= EDGE_FRONTIER;
+}
+
 void add_unknown_segment_edges(int segnum) {
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         if (Segments[segnum].children[sidenum] != SEGMENT_NONE)
             continue;
         const auto corners = get_side_verts(segnum, sidenum);
-        for (int corner = 0; corner < CORNERS_PER_SIDE; ++corner) {
-            automap_edge* edge = automap_find_edge(corners[corner], corners[(corner + 1) % CORNERS_PER_SIDE]);
-            if (edge && edge->num_faces > 0)
-                edge->flags |= EDGE_FRONTIER;
-        }
+        for (int corner = 0; corner < CORNERS_PER_SIDE; ++corner)
+            add_one_unknown_edge(corners[corner], corners[(corner + 1) % CORNERS_PER_SIDE]);
     }
 }
 
@@ -184,6 +191,7 @@ bool lies_in_flat_wall(const automap_edge& edge) {
 void automap_build_edge_list(bool cheat) {
     look_up_colors();
     Max_edges = std::min(EDGES_PER_VERTEX * Num_vertices, MAX_EDGES);
+    Num_edges = 0;
     std::ranges::fill(edge_table(), automap_edge{});
 
     const auto is_known = [&](int segnum) { return cheat || has_full_map() || Automap_visited[segnum]; };

@@ -26,11 +26,10 @@ namespace {
 constexpr fix Automap_zoom = 0.5625_fx;
 constexpr fix Automap_farthest_dist = 1000_fx;
 constexpr int DIM_LEVEL = 8;
-constexpr int FULL_BRIGHTNESS = 31;
 constexpr int KEY_MAGNIFICATION = 4;
 constexpr Pixel LEVEL_NAME{5, 5};
 
-constexpr Rgb HOSTAGE_COLOR{0, 62, 0};
+constexpr Rgb Hostage_color{0, 62, 0};
 constexpr Rgb KEY_COLORS[] = {{10, 10, 126}, {126, 10, 10}, {126, 126, 20}}; // in the order of their powerup ids
 
 enum Facing { FACES_TOWARD = 1, FACES_AWAY = 2, FACES_BOTH = FACES_TOWARD | FACES_AWAY };
@@ -50,8 +49,8 @@ int facing_of(const automap_edge& edge) {
     return facing;
 }
 
-void draw_edge(const automap_edge& edge, int brightness) {
-    gr_setcolor(edge.flags & EDGE_NO_FADE ? edge.color : gr_fade_row(brightness)[edge.color]);
+void draw_edge(const automap_edge& edge, int faded_color) {
+    gr_setcolor(edge.flags & EDGE_NO_FADE ? edge.color : faded_color);
     g3_draw_line(Segment_points[edge.verts[0]], Segment_points[edge.verts[1]]);
 }
 
@@ -60,7 +59,7 @@ void draw_bright_edges(std::span<BrightEdge> edges, fix nearest) {
     for (const auto& [depth, edge] : edges) {
         const fix distance = std::max(depth - nearest, 0);
         if (distance < Automap_farthest_dist)
-            draw_edge(*edge, f2i((FIX_ONE - fixdiv(distance, Automap_farthest_dist)) * FULL_BRIGHTNESS));
+            draw_edge(*edge, faded_by_distance(edge->color, distance, Automap_farthest_dist));
     }
 }
 
@@ -80,7 +79,7 @@ void draw_all_edges() {
         if (facing != FACES_BOTH && !(edge.flags & (EDGE_DEFINING | EDGE_GRATE)))
             continue;
         if (facing == FACES_TOWARD)
-            draw_edge(edge, DIM_LEVEL);
+            draw_edge(edge, gr_fade_row(DIM_LEVEL)[edge.color]);
         else
             DrawingListBright[bright++] = {Segment_points[edge.verts[0]].z, &edge};
     }
@@ -134,7 +133,7 @@ void draw_players() {
 void draw_hostages_and_keys() {
     for (const object& obj : std::span(Objects).first(Highest_object_index + 1)) {
         if (obj.type == OBJECT_TYPE_HOSTAGE) {
-            gr_setcolor(closest_color(HOSTAGE_COLOR));
+            gr_setcolor(closest_color(Hostage_color));
             draw_sphere(obj.pos, obj.size);
         } else if (obj.type == OBJECT_TYPE_POWERUP && is_key_powerup(obj.id) && Automap_visited[obj.segnum]) {
             gr_setcolor(closest_color(KEY_COLORS[obj.id - POWERUP_BLUE_KEY]));

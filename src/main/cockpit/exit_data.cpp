@@ -16,6 +16,7 @@
 #include <vector>
 
 ExitScene Exit_scene;
+bool endlevel_data_loaded = false;
 
 namespace {
 
@@ -99,8 +100,8 @@ void apply_line(ExitScene& scene, size_t number, const char* line) {
     case LINE_TERRAIN_PICTURE: scene.terrain_bitmap = read_texture(line); break;
     case LINE_HEIGHT_MAP: has_heights = load_terrain(line); break;
     case LINE_EXIT_CELL:
-        scene.ground.exit_column = first;
-        scene.ground.exit_row = second;
+        scene.ground.exit_point_bmx = first;
+        scene.ground.exit_point_bmy = second;
         break;
     case LINE_HEADING: scene.exit_angles.heading = degrees_to_angle(first); break;
     case LINE_SATELLITE_PICTURE: scene.satellite_bitmap = read_texture(line); break;
@@ -128,16 +129,17 @@ bool find_exit(ExitScene& scene) {
 // Until now the satellite and the station were directions over the ground.
 void place_outside_world(ExitScene& scene) {
     TerrainPlacement& ground = scene.ground;
-    ground.exit_point = scene.mine_exit_point - scene.mine_exit_orient.up * EXIT_ABOVE_GROUND;
-    ground.orient =
+    ground.mine_ground_exit_point = scene.mine_exit_point - scene.mine_exit_orient.up * EXIT_ABOVE_GROUND;
+    ground.surface_orient =
         vm_matrix_x_matrix(scene.mine_exit_orient, vm_copy_transpose_matrix(vm_angles_2_matrix(scene.exit_angles)));
 
-    const vms_vector to_satellite = vm_vec_unrotate(scene.satellite_pos, ground.orient);
+    const vms_vector to_satellite = vm_vec_unrotate(scene.satellite_pos, ground.surface_orient);
     scene.satellite_pos = scene.mine_exit_point + to_satellite * SKY_DISTANCE;
-    scene.station_pos = scene.mine_exit_point + vm_vec_unrotate(scene.station_pos, ground.orient) * SKY_DISTANCE;
+    scene.station_pos =
+        scene.mine_exit_point + vm_vec_unrotate(scene.station_pos, ground.surface_orient) * SKY_DISTANCE;
 
-    vms_matrix facing = ground.orient;
-    vm_vector_2_matrix(facing, to_satellite, &ground.orient.up);
+    vms_matrix facing = ground.surface_orient;
+    vm_vector_2_matrix(facing, to_satellite, &ground.surface_orient.up);
     scene.satellite_upvec = facing.up * (scene.satellite_size * 9 / 4);
 }
 
@@ -145,7 +147,7 @@ void place_outside_world(ExitScene& scene) {
 
 void load_endlevel_data(int level_num) {
     ExitScene& scene = Exit_scene;
-    scene.loaded = false;
+    endlevel_data_loaded = false;
     const std::optional<Lines> lines = read_exit_file(level_num);
     if (!lines)
         return;
@@ -155,5 +157,5 @@ void load_endlevel_data(int level_num) {
     if (!find_exit(scene))
         return;
     place_outside_world(scene);
-    scene.loaded = has_heights && scene.terrain_bitmap.data && scene.satellite_bitmap.data;
+    endlevel_data_loaded = has_heights && scene.terrain_bitmap.data && scene.satellite_bitmap.data;
 }

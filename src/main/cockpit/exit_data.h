@@ -6,8 +6,6 @@
 
 // A file that leaves out a line keeps what the last one said.
 struct ExitScene {
-    bool loaded = false;
-
     int exit_segnum = 0;               // the first segment that opens to the outside
     vms_vector mine_exit_point{};      // its centre
     vms_vector mine_side_exit_point{}; // the centre of its open side
@@ -25,3 +23,4 @@ struct ExitScene {
 };
 
 extern ExitScene Exit_scene;
+extern bool endlevel_data_loaded; // the scene is the current level's, and complete

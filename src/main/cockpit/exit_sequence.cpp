@@ -33,8 +33,8 @@ int cockpit_mode_save;
 namespace {
 
 constexpr fix FLY_SPEED = 50_fx;
+constexpr fix FLY_ACCELERATION = 5_fx;
 constexpr fix CAMERA_HEAD_START = 7_fx;
-constexpr fix CAMERA_SPEED = FLY_SPEED * 5 / 4; // until it is far enough ahead
 constexpr fix CAMERA_DRIFT = FIX_ONE / 4;
 constexpr fix CAMERA_PULL_AHEAD_TIME = 2_fx;
 constexpr int OUTSIDE_SECONDS = 2;
@@ -44,6 +44,8 @@ std::vector<int> tunnel; // its segments, from behind the exit to the outside
 int transition_segnum;   // where the camera takes over
 Flythrough ship_flight;
 Flythrough camera_flight;
+fix cur_fly_speed;
+fix desired_fly_speed;
 fix phase_timer;
 fix camera_bank_rate;
 vms_angvec player_angles;
@@ -89,7 +91,8 @@ void begin_flight(object& ship) {
     ship.movement_type = MOVEMENT_TYPE_NONE;
     ship.control_type = CONTROL_TYPE_NONE;
     Game_suspended |= SUSPEND_ROBOTS;
-    ship_flight = {.obj = &ship, .speed = FLY_SPEED};
+    cur_fly_speed = desired_fly_speed = FLY_SPEED;
+    ship_flight = start_endlevel_flythrough(ship, cur_fly_speed);
     hud_message(HUD_CLASS_LEVEL, "%.*s", HUD_MESSAGE_MAX_LENGTH, txt(TXT_EXIT_SEQUENCE));
     reset_exit_explosions();
 }
@@ -105,7 +108,7 @@ void launch_camera(const object& ship) {
     camera.pos += camera.orient.forward * CAMERA_HEAD_START;
     camera_flight = ship_flight;
     camera_flight.obj = &camera;
-    camera_flight.speed = CAMERA_SPEED;
+    camera_flight.speed = cur_fly_speed * 5 / 4; // until it is far enough ahead
     camera_flight.offset_fraction = CAMERA_DRIFT;
 
     Endlevel_sequence = ENDLEVEL_LOOKING_BACK;
@@ -124,7 +127,12 @@ void leave_tunnel(object& camera) {
     camera_bank_rate = (level_bank - vm_extract_angles_matrix(camera.orient).bank) / OUTSIDE_SECONDS;
 }
 
-void fly_on(object& ship) { ship.pos += ship.orient.forward * fixmul(FrameTime, FLY_SPEED); }
+void approach_desired_speed() {
+    const fix most = fixmul(FrameTime, FLY_ACCELERATION);
+    cur_fly_speed += std::clamp(desired_fly_speed - cur_fly_speed, -most, most);
+}
+
+void fly_on(object& ship) { ship.pos += ship.orient.forward * fixmul(FrameTime, cur_fly_speed); }
 
 void do_flythrough_phase(object& ship) {
     do_endlevel_flythrough(ship_flight);
@@ -143,8 +151,8 @@ void do_looking_back_phase() {
 
 void do_outside_phase(object& ship, object& camera) {
     fly_on(ship);
-    camera.pos += camera.orient.forward * fixmul(FrameTime, -2 * FLY_SPEED);
-    camera.pos += camera.orient.up * fixmul(FrameTime, -FLY_SPEED / 10);
+    camera.pos += camera.orient.forward * fixmul(FrameTime, -2 * cur_fly_speed);
+    camera.pos += camera.orient.up * fixmul(FrameTime, -cur_fly_speed / 10);
     vms_angvec angles = vm_extract_angles_matrix(camera.orient);
     angles.bank += fixmul(camera_bank_rate, FrameTime);
     camera.orient = vm_angles_2_matrix(angles);
@@ -157,9 +165,9 @@ void do_outside_phase(object& ship, object& camera) {
 }
 
 void do_turning_phase(object& ship) {
-    vms_angvec to_station = player_angles;
-    vm_extract_angles_vector(to_station, Exit_scene.station_pos - ship.pos);
-    chase_angles(player_angles, to_station);
+    vms_angvec player_dest_angles = player_angles;
+    vm_extract_angles_vector(player_dest_angles, Exit_scene.station_pos - ship.pos);
+    chase_angles(player_angles, player_dest_angles);
     ship.orient = vm_angles_2_matrix(player_angles);
     fly_on(ship);
     if (phase_time_is_up())
@@ -179,7 +187,7 @@ void start_endlevel_sequence() {
     local_player().homing_distance = NO_HOMING_WEAPON;
     reset_rear_view();
 
-    if (!Exit_scene.loaded) {
+    if (!endlevel_data_loaded) {
         announce_escape();
         gr_palette_fade_out(gr_palette);
         PlayerFinishedLevel(false);
@@ -197,6 +205,7 @@ void do_endlevel_frame() {
     object_move_all();
     ship.last_pos = last_pos;
 
+    approach_desired_speed();
     do_exit_explosions();
     switch (Endlevel_sequence) {
     case ENDLEVEL_FLYTHROUGH: do_flythrough_phase(ship); break;

@@ -39,7 +39,7 @@ void endlevel_render_mine(fix eye_offset) {
 
 void draw_sky(const ExitScene& scene) {
     gr_clear_canvas(closest_color(READOUT_BLACK));
-    g3_start_instance_matrix(vmd_zero_vector, &scene.ground.orient);
+    g3_start_instance_matrix(vmd_zero_vector, &scene.ground.surface_orient);
     draw_stars();
     g3_done_instance();
 }

@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr fix DEFAULT_SPEED = 16_fx;
 constexpr fix SQUARE_ON_TOLERANCE = 255;
 constexpr fix MAX_TURN_RATE = QUARTER_TURN;
 constexpr fix MAX_DRIFT_PER_SEGMENT = FIX_ONE;
@@ -100,6 +101,10 @@ int choose_exit_side(const Flythrough& flight, const segment& seg, const segment
 
 } // namespace
 
+Flythrough start_endlevel_flythrough(object& obj, fix speed) {
+    return {.obj = &obj, .speed = speed != 0 ? speed : DEFAULT_SPEED};
+}
+
 void do_endlevel_flythrough(Flythrough& flight) {
     object& obj = *flight.obj;
     const int previous = obj.segnum;
@@ -135,7 +140,7 @@ int find_exit_side(const segment& seg, const vms_vector& direction) {
     return best_side;
 }
 
-void chase_angles(vms_angvec& current, const vms_angvec& desired) {
+int chase_angles(vms_angvec& current, const vms_angvec& desired) {
     // The same orientation, reached over the top.
     const vms_angvec flipped{static_cast<fixang>(HALF_TURN - current.pitch),
                              static_cast<fixang>(current.bank + HALF_TURN),
@@ -144,6 +149,13 @@ void chase_angles(vms_angvec& current, const vms_angvec& desired) {
         current = flipped;
 
     const fix turn = fixmul(FrameTime, CHASE_TURN_RATE);
-    for (const auto axis : ANGLE_AXES)
-        current.*axis += std::clamp<fix>(delta_ang(current.*axis, desired.*axis), -turn, turn);
+    int reached = 0;
+    for (int bit = PITCH_REACHED; const auto axis : ANGLE_AXES) {
+        const fix remaining = delta_ang(current.*axis, desired.*axis);
+        current.*axis += std::clamp(remaining, -turn, turn);
+        if (std::abs(remaining) < turn)
+            reached |= bit;
+        bit <<= 1;
+    }
+    return reached;
 }

@@ -20,10 +20,15 @@ struct Flythrough {
     fix offset_distance = 0;
 };
 
+// A speed of 0 stands for a leisurely default.
+Flythrough start_endlevel_flythrough(object& obj, fix speed);
+
 void do_endlevel_flythrough(Flythrough& flight);
 
 // The open side of the segment that lies most nearly in that direction, or -1.
 int find_exit_side(const segment& seg, const vms_vector& direction);
 
-// Turns `current` a frame's worth towards `desired`.
-void chase_angles(vms_angvec& current, const vms_angvec& desired);
+enum AngleReached { PITCH_REACHED = 1, BANK_REACHED = 2, HEADING_REACHED = 4 };
+
+// Turns `current` a frame's worth towards `desired`. Returns the AngleReached bits.
+int chase_angles(vms_angvec& current, const vms_angvec& desired);

@@ -90,11 +90,8 @@ void draw_shields(Pixel at) {
 }
 
 void draw_keys(const KeyPlaces& places, int first_gauge) {
-    constexpr std::array KEY_FLAGS{PLAYER_FLAG_BLUE_KEY, PLAYER_FLAG_GOLD_KEY, PLAYER_FLAG_RED_KEY};
-    for (int key = 0; key < KEY_GAUGE_COLORS; ++key) {
-        const bool held = local_player().flags & KEY_FLAGS[key];
-        draw_gauge(places[key], first_gauge + key + (held ? 0 : KEY_GAUGE_COLORS));
-    }
+    for (int key = 0; key < KEY_GAUGE_COLORS; ++key)
+        draw_gauge(places[key], first_gauge + key + (holds_key(key) ? 0 : KEY_GAUGE_COLORS));
 }
 
 // The bars are slanted, mirror each other and empty from their outer ends.

@@ -120,11 +120,10 @@ void hud_show_weapon_columns() {
 }
 
 void hud_show_keys() {
-    constexpr std::array KEY_FLAGS{PLAYER_FLAG_BLUE_KEY, PLAYER_FLAG_GOLD_KEY, PLAYER_FLAG_RED_KEY};
     constexpr int KEY_SPACING = 8;
     constexpr int KEY_Y = 17;
     for (int key = 0; key < KEY_GAUGE_COLORS; ++key)
-        if (local_player().flags & KEY_FLAGS[key])
+        if (holds_key(key))
             draw_gauge({LEFT_X + key * KEY_SPACING, KEY_Y}, GAUGE_HUD_KEYS + key);
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr fix Radar_farthest_dist = 300_fx;
 constexpr fix ON_AXIS = 100; // closer than this to the view axis, an object has no direction on the scope
-constexpr int FULL_BRIGHTNESS = 31;
 
 constexpr Rgb ROBOT_COLOR{62, 0, 0};
 constexpr Rgb HOSTAGE_COLOR{0, 62, 0};
@@ -90,8 +89,7 @@ void radar_plot_object(const Scope& scope, const object& obj, int color) {
         const fix center = i2f(edge) + i2f(scope.side) / 2;
         return std::clamp(f2i(center + fixmuldiv(radius, component, off_axis)), edge, edge + scope.side - 1);
     };
-    const int brightness = f2i((FIX_ONE - fixdiv(distance, Radar_farthest_dist)) * FULL_BRIGHTNESS);
-    gr_setcolor(gr_fade_row(brightness)[color]);
+    gr_setcolor(faded_by_distance(color, distance, Radar_farthest_dist));
     gr_pixel(place(scope.x, seen.x), place(scope.y, -seen.y));
 }
 

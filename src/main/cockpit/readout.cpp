@@ -2,6 +2,7 @@
 
 #include "graphics2d/blit.h"
 #include "graphics2d/draw.h"
+#include "graphics2d/palette.h"
 #include "main/cockpit/score.h"
 #include "main/data/game_tables.h"
 #include "main/data/piggy.h"
@@ -53,6 +54,11 @@ void darken_rect(const PixelRect& rect, int level) {
     Gr_scanline_darkening_level = GR_DARKENING_OFF;
 }
 
+int faded_by_distance(int color, fix distance, fix range) {
+    constexpr int TRUE_COLOR_ROW = 31;
+    return gr_fade_row(f2i((FIX_ONE - fixdiv(distance, range)) * TRUE_COLOR_ROW))[color];
+}
+
 void draw_gauge(Pixel at, int gauge) { gr_bitmapm(at.x, at.y, piggy_resident_bitmap(Gauges[gauge])); }
 
 bool slow_blink_on() { return (GameTime & SLOW_BLINK_BIT) != 0; }
@@ -63,6 +69,11 @@ bool cloak_running_out() { return local_player().cloak_start + CLOAK_TIME_MAX - 
 
 bool invulnerability_running_out() {
     return local_player().invulnerable_start + INVULNERABLE_TIME_MAX - GameTime <= INVULNERABILITY_WARNING_TIME;
+}
+
+bool holds_key(int key) {
+    constexpr std::array KEY_FLAGS{PLAYER_FLAG_BLUE_KEY, PLAYER_FLAG_GOLD_KEY, PLAYER_FLAG_RED_KEY};
+    return local_player().flags & KEY_FLAGS[key];
 }
 
 int shown_energy() { return std::max(f2i_rounded(local_player().energy), 0); }

@@ -2,6 +2,7 @@
 // goes to the current canvas, clipped.
 #pragma once
 
+#include "core/fix.h"
 #include "core/format.h"
 #include "graphics2d/rgb.h"
 
@@ -37,6 +38,9 @@ inline void paint_black(const PixelRect& rect) { paint_rect(rect, closest_color(
 // Maps the pixels through a row of the fade table.
 void darken_rect(const PixelRect& rect, int level);
 
+// A palette colour at full brightness from no distance, and black at `range`.
+int faded_by_distance(int color, fix distance, fix range);
+
 // `gauge` is a GaugeId, or an entry of the run that one starts.
 void draw_gauge(Pixel at, int gauge);
 
@@ -47,6 +51,9 @@ bool homing_warning_on();
 // Whether the local player's cloak or invulnerability is in the last seconds, during which it blinks.
 bool cloak_running_out();
 bool invulnerability_running_out();
+
+// Whether the local player has that key, counted in the order of the key gauges.
+bool holds_key(int key);
 
 // The local player's, in whole units and never negative.
 int shown_energy();

@@ -159,11 +159,11 @@ int terrain_light(int row, int column) { return light_array[grid_index(row, colu
 
 void render_terrain(const TerrainPlacement& placement, const raster_bitmap& texture, const vms_vector& viewer,
                     FunctionRef<void()> draw_mine) {
-    const vms_matrix& orient = placement.orient;
-    const int exit_row = placement.exit_row;
-    const int exit_column = placement.exit_column;
-    const vms_vector origin =
-        placement.exit_point - orient.right * (GRID_SPACING * exit_row) - orient.forward * (GRID_SPACING * exit_column);
+    const vms_matrix& orient = placement.surface_orient;
+    const int exit_row = placement.exit_point_bmy;
+    const int exit_column = placement.exit_point_bmx;
+    const vms_vector origin = placement.mine_ground_exit_point - orient.right * (GRID_SPACING * exit_row) -
+                              orient.forward * (GRID_SPACING * exit_column);
     const int cells = grid_size - 1;
     const auto viewer_cell = [&](const vms_vector& axis) {
         return std::clamp(vm_vec_dotprod(viewer - origin, axis) / GRID_SPACING, 0, cells);

@@ -15,9 +15,9 @@ int terrain_light(int row, int column);
 
 // Where the grid lies in the world: rows follow each other along the right vector, columns along the forward one.
 struct TerrainPlacement {
-    vms_matrix orient;
-    vms_vector exit_point; // at height 0
-    int exit_row, exit_column;
+    vms_matrix surface_orient;
+    vms_vector mine_ground_exit_point;  // below the exit, at height 0
+    int exit_point_bmx, exit_point_bmy; // the column and the row of that point
 };
 
 // Needs a started 3D frame with its view set. `draw_mine` is called once, when the cells around the exit are done, so

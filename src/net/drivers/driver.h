@@ -22,6 +22,11 @@ struct ipx_driver {
 
     // For a driver whose datagrams do not name their source node.
     bool (*LastPacketCameFrom)(const NodeAddress& node) = nullptr;
+
+    // Each takes over the whole of the ipx_ function of the same name.
+    decltype(&ipx_get_local_target) GetLocalTarget = nullptr;
+    decltype(&ipx_get_packet_data) GetPacketData = nullptr;
+    decltype(&ipx_send_packet_data) SendPacketData = nullptr;
 };
 
 extern const ipx_driver ipx_ip;

@@ -10,10 +10,13 @@ namespace {
 Socket connection;
 uint16_t socket_number = 0; // every machine of a game uses the same
 uint16_t dynamic_socket = 1025;
+int open_sockets = 0;
+
+bool have_empty_address() { return ipx_MyAddress == MachineAddress{}; }
 
 // The node is asked for once: a change of socket keeps it.
 bool ipx_kali_GetMyAddress() {
-    if (ipx_MyAddress != MachineAddress{})
+    if (!have_empty_address())
         return true;
     const std::optional<NodeAddress> node = KaliGetNodeNum();
     ipx_MyAddress.node = node.value_or(null_addr);
@@ -22,24 +25,29 @@ bool ipx_kali_GetMyAddress() {
 
 bool ipx_kali_OpenSocket(int socket) {
     std::printf("IPX_kali: OpenSocket on port(%d)\n", socket);
-    if (!ipx_kali_GetMyAddress()) {
+    if (open_sockets == 0 && !ipx_kali_GetMyAddress()) {
         std::puts("IPX_kali: Error communicating with KaliNix");
         return false;
     }
     socket_number = socket != 0 ? static_cast<uint16_t>(socket) : dynamic_socket++;
     connection = KaliOpenSocket(socket_number);
-    if (!connection)
+    if (!connection) {
         std::printf("IPX_kali: OpenSocket Failed on port(%d)\n", socket_number);
-    return bool(connection);
+        return false;
+    }
+    ++open_sockets;
+    return true;
 }
 
 void ipx_kali_CloseSocket() {
-    if (!connection) {
+    if (open_sockets == 0) {
         std::puts("IPX_kali: close w/o open");
         return;
     }
     std::printf("IPX_kali: CloseSocket on port(%d)\n", socket_number);
     KaliCloseSocket(connection);
+    if (--open_sockets > 0)
+        std::printf("IPX_kali: (closesocket) %d sockets left\n", open_sockets);
 }
 
 int ipx_kali_SendPacket(const MachineAddress& destination, std::span<const uint8_t> data) {

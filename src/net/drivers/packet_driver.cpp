@@ -25,9 +25,7 @@ const ipx_driver* driver = nullptr; // null while none is open
 uint32_t ipx_packetnum = 0;
 MachineAddress last_source{};
 
-const ipx_driver& driver_named(std::string_view name) {
-    return name == "ip" ? ipx_ip : name == "kali" ? ipx_kali : ipx_bsd;
-}
+const ipx_driver& arch_ipx_set_driver(std::string_view name) { return name == "kali" ? ipx_kali : ipx_bsd; }
 
 void read_packet_options() {
     const int pps = arg_number("-pps").value_or(0);
@@ -69,7 +67,7 @@ int ipx_set_driver(std::string_view name) {
     const int offset = arg_number("-socket").value_or(0);
     Network_socket = offset >= -MAX_SOCKET_OFFSET && offset <= MAX_SOCKET_OFFSET ? offset : 0;
     read_packet_options();
-    const int result = ipx_init(driver_named(name), DEFAULT_SOCKET + offset);
+    const int result = ipx_init(name == "ip" ? ipx_ip : arch_ipx_set_driver(name), DEFAULT_SOCKET + offset);
     Network_active = result == 0;
     if (Kaldero_verbose)
         report_opening(result, offset);
@@ -106,13 +104,23 @@ const NetworkNumber& ipx_get_my_server_address() { return ipx_MyAddress.network;
 
 const NodeAddress& ipx_get_my_local_address() { return ipx_MyAddress.node; }
 
-// No driver needs a router to be named: each reaches a node by its own address.
-NodeAddress ipx_get_local_target(const NetworkNumber&, const NodeAddress& node) { return node; }
+// Unless the driver needs a router to be named, a node is reached by its own address.
+NodeAddress ipx_get_local_target(const NetworkNumber& network, const NodeAddress& node) {
+    return driver && driver->GetLocalTarget ? driver->GetLocalTarget(network, node) : node;
+}
 
-void ipx_send_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress&,
+NodeAddress immediate_address_of(const NetworkNumber& network, const NodeAddress& node) {
+    return network == null_network ? node : ipx_get_local_target(network, node);
+}
+
+void ipx_send_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress& node,
                           const NodeAddress& immediate_address) {
     if (!driver)
         return;
+    if (driver->SendPacketData) {
+        driver->SendPacketData(data, network, node, immediate_address);
+        return;
+    }
     const MachineAddress destination{network, immediate_address};
     if (!driver->use_packet_counter) {
         driver->SendPacket(destination, data);
@@ -127,18 +135,23 @@ void ipx_send_packet_data(std::span<const uint8_t> data, const NetworkNumber& ne
 
 void ipx_send_internetwork_packet_data(std::span<const uint8_t> data, const NetworkNumber& network,
                                        const NodeAddress& node) {
-    ipx_send_packet_data(data, network, node, ipx_get_local_target(network, node));
+    ipx_send_packet_data(data, network, node, immediate_address_of(network, node));
 }
 
 void ipx_send_broadcast_packet_data(std::span<const uint8_t> data) {
-    for (const NetworkNumber& network : ipx_listed_networks())
-        ipx_send_internetwork_packet_data(data, network, broadcast_addr);
+    for (const NetworkNumber& network : ipx_listed_networks()) {
+        const bool is_own = network == ipx_MyAddress.network;
+        ipx_send_packet_data(data, network, broadcast_addr,
+                             is_own ? broadcast_addr : ipx_get_local_target(network, broadcast_addr));
+    }
     for (const MachineAddress& user : ipx_listed_users())
         if (std::ranges::count(ipx_listed_networks(), user.network) == 0)
             ipx_send_internetwork_packet_data(data, user.network, user.node);
 }
 
 int ipx_get_packet_data(std::span<uint8_t> buffer) {
+    if (driver && driver->GetPacketData)
+        return driver->GetPacketData(buffer);
     while (driver && driver->PacketReady()) {
         std::array<uint8_t, MAX_DATAGRAM_SIZE> datagram;
         const int length = driver->ReceivePacket(datagram, last_source);

@@ -37,6 +37,9 @@ const NodeAddress& ipx_get_my_local_address();
 // The address to which packets for that node are handed.
 NodeAddress ipx_get_local_target(const NetworkNumber& network, const NodeAddress& node);
 
+// The same, but for network 0, which means "here" and needs no router.
+NodeAddress immediate_address_of(const NetworkNumber& network, const NodeAddress& node);
+
 void ipx_send_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress& node,
                           const NodeAddress& immediate_address);
 void ipx_send_internetwork_packet_data(std::span<const uint8_t> data, const NetworkNumber& network,

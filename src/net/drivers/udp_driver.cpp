@@ -17,7 +17,7 @@ constexpr std::array<uint8_t, 2> GAME_DATA_PREFIX{0x9E, 0x71};
 constexpr size_t MAX_PACKET_SIZE = 8192;
 
 uint16_t myport = 0;
-ip_addr last_sender{};
+ip_addr ip_fromaddr{};
 
 // The end of the first own address, then four random bytes.
 NodeAddress make_own_node() {
@@ -59,10 +59,14 @@ void ipx_ip_CloseSocket() {
     peer_list.clear();
 }
 
-// A true broadcast stays on the local network, so the game's players each get a copy too.
-int ip_sendtoall(std::span<const uint8_t> datagram) {
-    const int result = ip_sendtoca({{255, 255, 255, 255}, myport}, datagram);
+void ip_sendtoall(std::span<const uint8_t> datagram) {
     for_each_other_player([&](const NodeAddress& node) { ip_sendtoid(node, datagram); });
+}
+
+// A true broadcast stays on the local network, so the game's players each get a copy too.
+int broadcast(std::span<const uint8_t> datagram) {
+    const int result = ip_sendtoca({{255, 255, 255, 255}, myport}, datagram);
+    ip_sendtoall(datagram);
     return result;
 }
 
@@ -72,22 +76,22 @@ int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t
     datagram(GAME_DATA_PREFIX, data);
     if (!datagram.ok())
         return -1;
-    return destination.node == broadcast_addr ? ip_sendtoall(datagram.bytes())
+    return destination.node == broadcast_addr ? broadcast(datagram.bytes())
                                               : ip_sendtoid(destination.node, datagram.bytes());
 }
 
 int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
-    const int length = arch_ip_recvfrom(buffer, last_sender);
+    const int length = arch_ip_recvfrom(buffer, ip_fromaddr);
     if (length < std::ssize(GAME_DATA_PREFIX))
         return -1;
     const std::span<uint8_t> datagram = buffer.first(length);
     if (std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX)) {
-        source = {ipx_MyAddress.network, ip_my_addrs.contains(last_sender) ? ipx_MyAddress.node : null_addr};
+        source = {ipx_MyAddress.network, ip_my_addrs.contains(ip_fromaddr) ? ipx_MyAddress.node : null_addr};
         std::shift_left(datagram.begin(), datagram.end(), GAME_DATA_PREFIX.size());
         return length - int(GAME_DATA_PREFIX.size());
     }
     if (std::optional<ip_handshake> handshake = decode_handshake(datagram))
-        peer_list.receive_handshake(std::move(*handshake), last_sender);
+        peer_list.ip_receive_cfg(std::move(*handshake), ip_fromaddr);
     return 0;
 }
 
@@ -115,7 +119,7 @@ bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
 // Any of the peer's addresses counts: a relay can clear the good one at any time.
 bool ipx_ip_LastPacketCameFrom(const NodeAddress& node) {
     const ip_peer* peer = peer_list.find_byid(node);
-    return peer && peer->addrs.contains(last_sender);
+    return peer && peer->addrs.contains(ip_fromaddr);
 }
 
 } // namespace

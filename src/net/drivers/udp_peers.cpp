@@ -103,7 +103,7 @@ void ip_peer_list::handshake_frame() {
         last_frame_ = now;
 }
 
-void ip_peer_list::receive_handshake(ip_handshake received, const ip_addr& from) {
+void ip_peer_list::ip_receive_cfg(ip_handshake received, const ip_addr& from) {
     if (received.type == HANDSHAKE_INFO)
         receive_info(received, from);
     else

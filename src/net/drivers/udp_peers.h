@@ -34,7 +34,7 @@ public:
     // Sends what is pending and due, and gives up on what has gone unanswered for too long.
     void handshake_frame();
 
-    void receive_handshake(ip_handshake received, const ip_addr& from);
+    void ip_receive_cfg(ip_handshake received, const ip_addr& from);
 
     void clear();
 

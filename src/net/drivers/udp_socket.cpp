@@ -60,10 +60,19 @@ uint16_t ip_portshift(uint16_t base_port, const std::string& text) {
     return static_cast<uint16_t>((relative ? base_port : 0) + std::strtol(text.c_str(), nullptr, 10));
 }
 
+std::vector<ifreq> room_for_interfaces(int count) {
+    try {
+        return std::vector<ifreq>(count);
+    } catch (const std::bad_alloc&) {
+        msg("FATAL: Virtual memory exhausted!");
+        std::exit(EXIT_FAILURE);
+    }
+}
+
 std::optional<std::vector<ifreq>> list_interfaces(const Socket& query) {
     int count = 0;
     const bool counted = ioctl(query.descriptor(), SIOCGIFCOUNT, &count) == 0;
-    std::vector<ifreq> interfaces(counted ? 2 * count + 2 : DEFAULT_INTERFACE_ROOM);
+    std::vector<ifreq> interfaces = room_for_interfaces(counted ? 2 * count + 2 : DEFAULT_INTERFACE_ROOM);
     ifconf list{};
     list.ifc_len = int(interfaces.size() * sizeof(ifreq));
     list.ifc_req = interfaces.data();

@@ -35,7 +35,7 @@ void refuse(const sequence_packet& request, DumpReason reason) {
 }
 
 std::optional<int> find_former_slot(const netplayer_info& joiner) {
-    const NodeAddress address = ipx_get_local_target(joiner.network, joiner.node);
+    const NodeAddress address = immediate_address_of(joiner.network, joiner.node);
     for (int i = 0; i < N_players; ++i)
         if (Players[i].net_address == address && stricmp(Players[i].name, joiner.callsign) == 0)
             return i;

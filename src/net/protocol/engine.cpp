@@ -38,6 +38,8 @@ bool Network_allow_radar = false;
 
 namespace {
 
+constexpr int HIGHEST_SOCKET = 0x8000;
+
 using PacketBuffer = std::array<uint8_t, MAX_DATAGRAM_SIZE>;
 
 void learn_own_address() {
@@ -165,11 +167,15 @@ void network_init() {
     network_flush();
 }
 
-void network_change_socket(int offset) {
+bool network_change_socket(int offset) {
+    offset = std::clamp(offset, -DEFAULT_SOCKET, HIGHEST_SOCKET - DEFAULT_SOCKET);
+    if (offset == Network_socket)
+        return false;
     Network_socket = offset;
     network_listen();
     ipx_change_default_socket(DEFAULT_SOCKET + offset);
     learn_own_address();
+    return true;
 }
 
 // The buffer is the call's own: a handler can open a menu, behind which the game listens again.

@@ -24,8 +24,9 @@ extern bool Network_allow_radar;
 // Makes ready for hosting or joining.
 void network_init();
 
-// Moves to another socket (an offset from the default) and learns the node that this machine has there.
-void network_change_socket(int offset);
+// Moves to another socket (an offset from the default) and learns the node that this machine has there. False when
+// it is on that socket already.
+bool network_change_socket(int offset);
 
 // Dispatches, or discards, every packet that is waiting.
 void network_listen();

@@ -22,6 +22,9 @@ void network_process_gameinfo(std::span<const uint8_t> packet);
 bool speaks_protocol_of(const netgame_info& game);
 bool has_features_of(const netgame_info& game);
 
+// The place to draw a listed game in more detail than its row gives. The list shows nothing more.
+inline void network_draw_game(const netgame_info&) {}
+
 struct GameChoice {
     int row; // may lie past the listed games
     bool as_observer;

@@ -79,10 +79,8 @@ private:
     }
 
     void change_socket(int offset) {
-        offset = std::clamp(offset, -MAX_SOCKET_OFFSET, MAX_SOCKET_OFFSET);
-        if (offset == Network_socket)
+        if (!network_change_socket(std::clamp(offset, -MAX_SOCKET_OFFSET, MAX_SOCKET_OFFSET)))
             return;
-        network_change_socket(offset);
         clear_active_games();
         games_shown_ = 0;
         request_.make_due();

@@ -86,23 +86,23 @@ GameTable::GameTable() : covered_(grd_curscreen->width, grd_curscreen->height - 
 
     const int title_bottom = TITLE_Y + Gamefonts[GFONT_BIG]->height;
     line_height_ = Gamefonts[GFONT_SMALL]->height;
-    spacing_ = std::max((grd_curscreen->height - title_bottom) / LINES_BELOW_TITLE - line_height_, 0);
-    socket_y_ = title_bottom + 2 * spacing_;
-    headings_y_ = socket_y_ + line_height_ + spacing_;
+    network_menu_hskip_ = std::max((grd_curscreen->height - title_bottom) / LINES_BELOW_TITLE - line_height_, 0);
+    socket_y_ = title_bottom + 2 * network_menu_hskip_;
+    headings_y_ = socket_y_ + line_height_ + network_menu_hskip_;
 }
 
 GameTable::~GameTable() { gr_bm_ubitblt(covered_.w, covered_.h, 0, 0, 0, 0, covered_, area_.bitmap); }
 
 int GameTable::scaled(int reference_width) const { return reference_width * area_.bitmap.w / REFERENCE_WIDTH; }
 
-void GameTable::erase(int y, int height) {
+void GameTable::draw_back(int y, int height) {
     gr_set_current_canvas(&area_);
     nm_restore_background(0, y, area_.bitmap.w, height);
     use_small_font();
 }
 
 void GameTable::draw_frame() {
-    erase(0, area_.bitmap.h);
+    draw_back(0, area_.bitmap.h);
     set_text_color(HEADING_COLOR);
     for (int x = TABLE_X; const Column& column : COLUMNS) {
         gr_string(x, headings_y_, column.heading);
@@ -113,14 +113,14 @@ void GameTable::draw_frame() {
 }
 
 void GameTable::draw_socket_line(int socket) {
-    erase(socket_y_, line_height_);
+    draw_back(socket_y_, line_height_);
     set_text_color(HEADING_COLOR);
     gr_printf(SOCKET_LINE_X, socket_y_, "Current IPX socket is %+d (PgUp/PgDn to change)", socket);
 }
 
 void GameTable::draw_row(int row, bool highlighted) {
-    const int y = headings_y_ + (row + 1) * (line_height_ + spacing_);
-    erase(y, line_height_);
+    const int y = headings_y_ + (row + 1) * (line_height_ + network_menu_hskip_);
+    draw_back(y, line_height_);
     set_text_color(highlighted ? HIGHLIGHT_COLOR : ROW_COLOR);
     const GameRow cells = game_table_row(row, is_index_of(row, active_games()) ? &active_games()[row] : nullptr);
     for (int x = TABLE_X, i = 0; const Column& column : COLUMNS) {

@@ -30,10 +30,10 @@ public:
 
 private:
     int scaled(int reference_width) const;
-    void erase(int y, int height);
+    void draw_back(int y, int height);
 
     raster_canvas area_;
     OwnedBitmap covered_;
     CanvasScope scope_{&area_};
-    int line_height_, spacing_, socket_y_, headings_y_;
+    int line_height_, network_menu_hskip_, socket_y_, headings_y_;
 };

@@ -50,8 +50,7 @@ bool network_find_game() {
 }
 
 void open_game(const GameSettings& settings) {
-    if (settings.socket != Network_socket)
-        network_change_socket(settings.socket);
+    network_change_socket(settings.socket);
     Netgame = settings.game;
     Netgame.status = NETSTATUS_FORMING;
     Network_status = NETSTATUS_FORMING;

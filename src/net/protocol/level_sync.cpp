@@ -243,6 +243,7 @@ void show_sync_wait(int master) {
 }
 
 void network_wait_for_sync() {
+    const bool has_slot = N_players != 0; // a newcomer's number is only provisional, and may be somebody else's
     Network_status = NETSTATUS_WAITING;
     const std::optional<int> master = network_send_request();
     if (master)
@@ -253,7 +254,8 @@ void network_wait_for_sync() {
     if (master)
         send_packet(encode_sequence_packet(network_own_packet(NETPKT_QUIT_JOINING)), Netgame.players[*master]);
     local_player().connected = CONNECT_GONE;
-    network_send_endlevel_packet();
+    if (has_slot)
+        network_send_endlevel_packet();
     N_players = 0;
     Network_status = NETSTATUS_NONE;
     Network_rejoined = false;

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "main/multi/object_map.h"
+#include "main/world/object_image.h"
 #include "net/protocol/wire.h"
+
+#include <bit>
 
 // In place of an object number.
 constexpr int16_t TRANSFER_OPENS = -1;  // `owner` is the joiner's player number
@@ -17,6 +20,9 @@ struct TransferEntry {
 };
 
 template <class Stream> void fields(Stream& s, TransferEntry& e) { s(e.objnum, e.owner, e.remote_number); }
+
+// Puts an image whose fields are in this machine's byte order into that of the wire, which on every target is the same.
+inline void swap_object(object_image&) { static_assert(std::endian::native == std::endian::little); }
 
 // Shots and explosions are too short-lived to be worth sending.
 bool is_transferred_type(int object_type);

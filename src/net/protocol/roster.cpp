@@ -68,6 +68,13 @@ object* ship_of_player(int player_num) {
     return is_ship && ship.id == player_num ? &ship : nullptr;
 }
 
+const char* network_get_player_name(int objnum) {
+    if (!is_valid_object(objnum))
+        return nullptr;
+    const object& ship = Objects[objnum];
+    return ship.type == OBJECT_TYPE_PLAYER && ship.id < N_players ? Players[ship.id].name : nullptr;
+}
+
 int count_connected_players(const netgame_info& game) {
     const auto slots = std::span(game.players).first(game.numplayers);
     return game.numplayers - int(std::ranges::count(slots, CONNECT_GONE, &netplayer_info::connected));
@@ -80,7 +87,7 @@ void network_fill_slot(int player_num, const netplayer_info& who) {
     entry.node = who.node;
     entry.version = who.version;
     copy_text(Players[player_num].name, who.callsign);
-    Players[player_num].net_address = ipx_get_local_target(who.network, who.node);
+    Players[player_num].net_address = immediate_address_of(who.network, who.node);
 }
 
 std::optional<int> network_whois_master() {

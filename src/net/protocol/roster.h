@@ -10,6 +10,9 @@ struct object;
 // The player's ship or its ghost; null when the level has none for that slot.
 object* ship_of_player(int player_num);
 
+// The callsign of the player whose ship that is; null for any other object.
+const char* network_get_player_name(int objnum);
+
 int count_connected_players(const netgame_info& game);
 
 // Sets the slot's callsign and addresses, in `Players` and in `Netgame`.

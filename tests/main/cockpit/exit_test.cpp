@@ -72,7 +72,7 @@ struct ExitData : testing::Test {
 
     static bool loads(int level) {
         load_endlevel_data(level);
-        return Exit_scene.loaded;
+        return endlevel_data_loaded;
     }
 };
 
@@ -176,7 +176,7 @@ TEST(LongExitSequence, EveryStarterLevelLeadsOutside) {
 TEST(ExitSequence, AnglesAreChasedTheShortWayRound) {
     FrameTime = FIX_HALF;
     vms_angvec angles{0, 0x7F00, 100};
-    chase_angles(angles, {-0x2000, -0x7F00, 0x2000});
+    EXPECT_EQ(chase_angles(angles, {-0x2000, -0x7F00, 0x2000}), BANK_REACHED);
     EXPECT_EQ(angles, (vms_angvec{-0x800, -0x7F00, 100 + 0x800}));
 
     angles = {0x7000, HALF_TURN, HALF_TURN}; // the same as a pitch of 0x1000
@@ -190,17 +190,17 @@ TEST_F(ExitData, LevelOneServesLevelsWithoutTheirOwn) {
     ASSERT_TRUE(loads(2));
     EXPECT_EQ(Exit_scene.exit_segnum, 1);
     EXPECT_EQ(Exit_scene.mine_side_exit_point, at(0, 0, 30));
-    EXPECT_EQ(Exit_scene.ground.exit_column, 3);
-    EXPECT_EQ(Exit_scene.ground.exit_row, 4);
+    EXPECT_EQ(Exit_scene.ground.exit_point_bmx, 3);
+    EXPECT_EQ(Exit_scene.ground.exit_point_bmy, 4);
     const auto along = [](const vms_vector& place, const vms_vector& axis) {
         return f2i_rounded(vm_vec_dotprod(place - Exit_scene.mine_exit_point, axis));
     };
-    EXPECT_NEAR(along(Exit_scene.satellite_pos, Exit_scene.ground.orient.up), 1024, 1);
-    EXPECT_NEAR(along(Exit_scene.station_pos, Exit_scene.ground.orient.right), 1024, 1);
+    EXPECT_NEAR(along(Exit_scene.satellite_pos, Exit_scene.ground.surface_orient.up), 1024, 1);
+    EXPECT_NEAR(along(Exit_scene.station_pos, Exit_scene.ground.surface_orient.right), 1024, 1);
 
     datagen::write_file("two.txb", datagen::encode_text(datagen::Bytes().text("ground.bbm\nflat.bbm\n5,6\n")));
     ASSERT_TRUE(loads(2));
-    EXPECT_EQ(Exit_scene.ground.exit_column, 5);
+    EXPECT_EQ(Exit_scene.ground.exit_point_bmx, 5);
 }
 
 TEST_F(ExitData, WhatCannotBeDrawnIsNoExitData) {

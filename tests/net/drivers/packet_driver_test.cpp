@@ -52,6 +52,28 @@ TEST(PacketDriver, BroadcastReachesListedNetworksAndUsersElsewhere) {
                                                          {{0, 0, 0, 10}, {0x00, 0xA0, 0xC9, 0x12, 0x34, 0x56}}}));
 }
 
+TEST(PacketDriver, ADriverCanRouteAndTakeOverSendingAndReceiving) {
+    static constexpr NodeAddress ROUTER{9}, PEER{7};
+    static constexpr NetworkNumber FAR_AWAY{0, 0, 0, 5};
+    static ipx_driver routing = RECORDER;
+    routing.GetLocalTarget = [](const NetworkNumber&, const NodeAddress&) { return ROUTER; };
+    ipx_init(routing, DEFAULT_SOCKET);
+    ipx_send_internetwork_packet_data({}, FAR_AWAY, PEER);
+    ipx_send_internetwork_packet_data({}, null_network, PEER);
+    ipx_send_broadcast_packet_data({});
+
+    routing.SendPacketData = [](std::span<const uint8_t>, const NetworkNumber& network, const NodeAddress& node,
+                                const NodeAddress&) {
+        destinations.push_back({network, node});
+    };
+    routing.GetPacketData = [](std::span<uint8_t>) { return 42; };
+    ipx_send_internetwork_packet_data({}, FAR_AWAY, PEER);
+    EXPECT_EQ(ipx_get_packet_data({}), 42);
+    EXPECT_EQ(destinations,
+              (std::vector<MachineAddress>{
+                  {FAR_AWAY, ROUTER}, {null_network, PEER}, {null_network, broadcast_addr}, {FAR_AWAY, PEER}}));
+}
+
 TEST(PacketDriver, UserListStopsAtItsLimit) {
     std::string lines;
     for (int user = 0; user < 65; ++user)

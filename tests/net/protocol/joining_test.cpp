@@ -5,6 +5,7 @@
 #include "main/multi/allowed_powerups.h"
 #include "main/pilot/statistics.h"
 #include "main/world/object_image.h"
+#include "net/protocol/checksum.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "net/protocol/game_pages.h"
@@ -171,6 +172,20 @@ TEST(Joining, AsksEveryTwoSecondsAndSaysWhenItGivesUp) {
     net.wait(100);
     EXPECT_EQ(Network_status, NETSTATUS_BROWSING) << "the sync had no slot for this player";
     EXPECT_STREQ(local_player().name, "A");
+}
+
+TEST(Joining, AFailedNewcomerDoesNotReportItsProvisionalSlotAsGone) {
+    ScriptedNetwork net;
+    const netgame_info game = game_of({1, 2, 0});
+    net.ask_to_join(game);
+    Players[0].connected = Players[2].connected = CONNECT_PLAYING; // as an earlier game leaves them
+    net.deliver(1, changed(game, [](auto& g) { g.type = NETPKT_SYNC, g.segments_checksum = ~my_segments_checksum; }));
+    net.wait(200);
+    EXPECT_TRUE(screen_shows(txt(TXT_LEVEL_MISMATCH)));
+    net.type(KEY_ENTER);
+    net.wait(200);
+    EXPECT_EQ(N_players, 0);
+    EXPECT_TRUE(net.take_sent(NETPKT_ENDLEVEL).empty());
 }
 
 TEST(Joining, SyncIsCheckedBeforeItIsTaken) {
