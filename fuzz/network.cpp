@@ -1,4 +1,5 @@
 // What the machines of a network game send: in-game messages, packets and handshakes. No socket is opened.
+#include "network.h"
 #include "core/byte_stream.h"
 #include "core/strings.h"
 #include "main/data/mission.h"
@@ -18,21 +19,20 @@
 #include "net/protocol/game_list.h"
 #include "net/protocol/game_pages.h"
 #include "net/protocol/hosting.h"
-#include "net/protocol/level_end.h"
-#include "net/protocol/player_selection.h"
 #include "net/protocol/joining.h"
+#include "net/protocol/level_end.h"
 #include "net/protocol/level_sync.h"
+#include "net/protocol/player_selection.h"
 #include "net/protocol/roster.h"
 #include "net/protocol/wire.h"
-#include "network.h"
 #include "play.h"
 #include "samples.h"
 #include "script.h"
 #include "support/virtual_clock.h"
 
 #include <algorithm>
-#include <utility>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -115,7 +115,8 @@ void form_game(NetgameMode mode) {
                .protocol = extended_protocol(),
                .team_vector = 1 << GUEST,
                .packets_per_sec = DEFAULT_PACKETS_PER_SECOND,
-               .ext_flags = NETEXT_ALL_POWERUPS | NETEXT_RADAR | (mode == NETGAME_TEAM_ANARCHY ? NETEXT_SHORT_PACKETS : 0)};
+               .ext_flags =
+                   NETEXT_ALL_POWERUPS | NETEXT_RADAR | (mode == NETGAME_TEAM_ANARCHY ? NETEXT_SHORT_PACKETS : 0)};
     Network_status = NETSTATUS_FORMING;
     network_set_game_mode(mode);
     MaxNumNetPlayers = Netgame.max_numplayers;
@@ -162,7 +163,8 @@ Bytes thinned(Input script) {
     std::map<std::pair<int, int>, int> seen;
     for (ByteReader in(script); in.remaining() > 0;) {
         const Input packet = in.take(in.read<uint16_t>());
-        const int message = packet[0] != NETPKT_MESSAGES ? -1 : packet[packet[1] == NETMSG_INSURED ? 1 + INSURED_HEADER_LENGTH : 1];
+        const int message =
+            packet[0] != NETPKT_MESSAGES ? -1 : packet[packet[1] == NETMSG_INSURED ? 1 + INSURED_HEADER_LENGTH : 1];
         if (++seen[{packet[0], message}] <= SEEDS_PER_TYPE || packet[0] == NETPKT_OBJECTS)
             add_piece(kept, packet);
     }
@@ -211,8 +213,8 @@ Bytes guest_script(NetgameMode mode) {
 
 Bytes requests_script() {
     Bytes script;
-    for (const PacketType type : {NETPKT_LIST_REQUEST_EXT, NETPKT_INFO_REQUEST, NETPKT_JOIN_REQUEST_EXT, NETPKT_JOIN_REQUEST,
-                                  NETPKT_QUIT_JOINING, NETPKT_NEW_PLAYER, NETPKT_DUMP})
+    for (const PacketType type : {NETPKT_LIST_REQUEST_EXT, NETPKT_INFO_REQUEST, NETPKT_JOIN_REQUEST_EXT,
+                                  NETPKT_JOIN_REQUEST, NETPKT_QUIT_JOINING, NETPKT_NEW_PLAYER, NETPKT_DUMP})
         add_piece(script, encode_sequence_packet(request_from(LATECOMER, type)));
     return script;
 }
@@ -226,11 +228,12 @@ Format packets_to_host(NetgameMode mode) {
 }
 
 Format packets_to_joiner(Slot slot) {
-    return {nullptr, {host_script(NETGAME_COOPERATIVE, slot), host_script(NETGAME_TEAM_ANARCHY, slot)}, [=](Input script) {
-                join_game(slot, script);
-                play_out_packets();
-                tour_mine();
-            }};
+    return {
+        nullptr, {host_script(NETGAME_COOPERATIVE, slot), host_script(NETGAME_TEAM_ANARCHY, slot)}, [=](Input script) {
+            join_game(slot, script);
+            play_out_packets();
+            tour_mine();
+        }};
 }
 
 void use_in_game_list(Input script) {
@@ -289,7 +292,7 @@ Format handshakes() {
                 peer_list.find_or_add_by_addr({{127, 0, 0, 1}, 1000}).info_handshake();
                 for (const Bytes& datagram : pieces_of(script)) {
                     if (const auto handshake = decode_handshake(datagram))
-                        peer_list.receive_handshake(*handshake, {{127, 0, 0, uint8_t(datagram.size() % 3)}, 1000});
+                        peer_list.ip_receive_cfg(*handshake, {{127, 0, 0, uint8_t(datagram.size() % 3)}, 1000});
                     advance_clock(1000);
                     peer_list.handshake_frame();
                 }

@@ -80,7 +80,8 @@ void touch_sides(int segnum) {
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         wall_hit_process(segnum, sidenum, 60_fx, Player_num, *ConsoleObject);
         const wall* w = wall_on_side(segnum, sidenum);
-        if (w && is_index_of(w->trigger, Triggers) && !(Triggers[w->trigger].flags & (TRIGGER_EXIT | TRIGGER_SECRET_EXIT)))
+        if (w && is_index_of(w->trigger, Triggers) &&
+            !(Triggers[w->trigger].flags & (TRIGGER_EXIT | TRIGGER_SECRET_EXIT)))
             check_trigger(segnum, sidenum, object_number(*ConsoleObject));
     }
 }
@@ -170,7 +171,7 @@ void look_at_map() {
 }
 
 void fly_out_of_mine() {
-    if (!Exit_scene.loaded)
+    if (!endlevel_data_loaded)
         return;
     carry_ship_to(std::min(SAMPLE_EXIT_SEGMENT, Highest_segment_index));
     ConsoleObject->last_pos.z -= FIX_ONE;
