@@ -89,7 +89,7 @@ void add_primaries(GameData& data) {
     weapons[WEAPON_QUAD_BOLT] = weapons[WEAPON_LASER];
 
     WeaponInfo& vulcan = weapons[WEAPON_VULCAN] =
-        fired(as_blob(shot(steady(6, 450), SND_VULCAN, CLIP_SPARKS), data, 0xF8D060, 0.5), 0.06, 0, 1);
+        fired(as_blob(shot(steady(6, 450), SND_VULCAN, CLIP_SPARKS), data, 0xF8D060, 0.2), 0.06, 0, 1);
     vulcan.wall_hit_sound = SND_RICOCHET;
     vulcan.hit_size = 1.5;
     vulcan.mass = 0.03;
@@ -97,7 +97,8 @@ void add_primaries(GameData& data) {
 
     weapons[WEAPON_SPREADFIRE] = weapons[WEAPON_SPREADFIRE_SHOT] =
         fired(as_blob(shot(steady(11, 170), SND_SPREADFIRE, CLIP_BLUE_BURST), data, 0x3878FC, 1.1), 0.2, 0.5);
-    weapons[WEAPON_PLASMA] = fired(as_clip(shot(steady(12, 190), SND_PLASMA, CLIP_GREEN_BURST), CLIP_PLASMA_BALL, 1.2), 0.14, 0.55);
+    weapons[WEAPON_PLASMA] =
+        fired(as_clip(shot(steady(12, 190), SND_PLASMA, CLIP_GREEN_BURST), CLIP_PLASMA_BALL, 1.2), 0.14, 0.55);
 
     WeaponInfo& fusion = weapons[WEAPON_FUSION] =
         fired(as_clip(shot(steady(45, 150), SND_FUSION, CLIP_VIOLET_BURST), CLIP_FUSION_BALL, 1.8), 0.9, 0);
@@ -105,7 +106,8 @@ void add_primaries(GameData& data) {
     fusion.hit_size = 5;
     fusion.light = 2;
 
-    WeaponInfo& flare = weapons[WEAPON_FLARE] = fired(as_clip(shot(steady(1, 90), SND_FLARE, CLIP_SPARKS), CLIP_FLARE, 0.8), 0.25, 0.5);
+    WeaponInfo& flare = weapons[WEAPON_FLARE] =
+        fired(as_clip(shot(steady(1, 90), SND_FLARE, CLIP_SPARKS), CLIP_FLARE, 0.8), 0.25, 0.5);
     flare.light = 1.5;
     flare.lifetime = 12;
 }
@@ -118,7 +120,8 @@ void add_secondaries(GameData& data) {
     weapons[WEAPON_MEGA] = launched(homing(explosive(steady(190, 95), SND_HEAVY_MISSILE, 55)), MODEL_MEGA_MISSILE, 1.5);
     weapons[WEAPON_SMART_CHILD] = homing(as_clip(shot(steady(28, 110), -1, CLIP_GREEN_BURST), CLIP_PLASMA_BALL, 1.4));
 
-    WeaponInfo& bomb = weapons[WEAPON_BOMB] = fired(as_clip(explosive(steady(40, 0), SND_BOMB_DROP, 28), CLIP_BOMB, 2), 0.4, 0, 1);
+    WeaponInfo& bomb = weapons[WEAPON_BOMB] =
+        fired(as_clip(explosive(steady(40, 0), SND_BOMB_DROP, 28), CLIP_BOMB, 2), 0.4, 0, 1);
     bomb.shootable = bomb.bounces = true;
     bomb.drag = 0.03;
     bomb.light = 0.4;
@@ -139,7 +142,8 @@ void add_hostile_weapons(GameData& data) {
     weapons[WEAPON_SEEKER] = as_model(homing(explosive(hostile(12, 55), SND_MISSILE, 16)), MODEL_HOMING_MISSILE, 2.2);
     weapons[WEAPON_SHELL] = as_clip(explosive(hostile(14, 70), SND_HEAVY_MISSILE, 20), CLIP_FIRE_BALL, 2.2);
     weapons[WEAPON_DOOM] = as_model(homing(explosive(hostile(24, 52), SND_HEAVY_MISSILE, 30)), MODEL_MEGA_MISSILE, 2.2);
-    weapons[WEAPON_ROBOT_SMART_CHILD] = homing(as_clip(shot(hostile(6, 70), -1, CLIP_GREEN_BURST), CLIP_PLASMA_BALL, 1.4));
+    weapons[WEAPON_ROBOT_SMART_CHILD] =
+        homing(as_clip(shot(hostile(6, 70), -1, CLIP_GREEN_BURST), CLIP_PLASMA_BALL, 1.4));
 }
 
 void add_gauge_pictures(GameData& data) {
