@@ -8,7 +8,8 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace {
 
-constexpr int MAX_CHANGES_LOG2 = 4;
+constexpr int MAX_DOUBLINGS = 4;
+constexpr size_t BYTES_PER_CHANGE = 32768; // a large input is slow to try, so it gets more changes at once
 constexpr int TRIES_FOR_A_USED_PLACE = 12;
 constexpr size_t NEIGHBOURHOOD = 8;
 
@@ -30,9 +31,19 @@ size_t pick_place(std::span<const uint8_t> bytes, size_t width, Dice& dice) {
 
 uint32_t awkward_number(uint32_t old, size_t width, Dice& dice) {
     const uint32_t sign = 1u << (8 * width - 1);
-    const uint32_t choices[] = {0,       ~0u,     ~1u,          sign,          sign - 1,
-                                old + 1, old - 1, -old,         uint32_t(dice() % 16), uint32_t(dice() % 256),
-                                uint32_t(dice() % 1024), uint32_t(dice()), old ^ sign >> dice() % (8 * width)};
+    const uint32_t choices[] = {0,
+                                ~0u,
+                                ~1u,
+                                sign,
+                                sign - 1,
+                                old + 1,
+                                old - 1,
+                                -old,
+                                uint32_t(dice() % 16),
+                                uint32_t(dice() % 256),
+                                uint32_t(dice() % 1024),
+                                uint32_t(dice()),
+                                old ^ sign >> dice() % (8 * width)};
     return choices[dice() % std::size(choices)];
 }
 
@@ -52,7 +63,7 @@ size_t mutate(std::span<uint8_t> buffer, size_t size, unsigned seed) {
     const auto bytes = buffer.first(size);
     if (size < sizeof(uint32_t) || dice() % 8 < (is_text(bytes) ? 7u : 2u))
         return LLVMFuzzerMutate(buffer.data(), size, buffer.size());
-    for (int changes = 1 << dice() % MAX_CHANGES_LOG2; changes > 0; --changes)
+    for (size_t changes = (1 + size / BYTES_PER_CHANGE) << dice() % MAX_DOUBLINGS; changes > 0; --changes)
         change_number(bytes, dice);
     return size;
 }

@@ -45,7 +45,10 @@ std::string fsplitword(std::FILE* stream, char delimiter) {
     return word;
 }
 
-std::string_view field_text(std::span<const char> field) { return {field.data(), strnlen(field.data(), field.size())}; }
+std::string_view field_text(std::span<const char> field) {
+    const std::string_view whole(field.data(), field.size());
+    return whole.substr(0, whole.find('\0'));
+}
 
 void copy_text(std::span<char> field, std::string_view text) {
     if (field.empty())

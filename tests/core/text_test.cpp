@@ -49,6 +49,7 @@ TEST(Strings, CompareWithoutCaseAndStayInTheirFields) {
     copy_text(field, "abc");
     append_text(field, "defg");
     EXPECT_STREQ(field, "abcde");
+    EXPECT_EQ(field_text({}), ""); // what a reader gives for a text that is cut off
     for (auto [directory, expected] :
          {std::pair<std::string, const char*>{"", "./"}, {"c:", "c:./"}, {"a\\b", "a/b/"}}) {
         kv_slash(directory);

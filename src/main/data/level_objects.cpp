@@ -166,6 +166,16 @@ void verify_hostage(object& hostage) {
     confine_render_data(hostage);
 }
 
+// Some kinds of control and drawing look the id up in a table, whatever the object's type is.
+void drop_what_id_cannot_serve(object& obj) {
+    const bool thinks = obj.control_type == CONTROL_TYPE_AI || obj.control_type == CONTROL_TYPE_MORPH;
+    const bool has_weapon_id = obj.id < MAX_WEAPON_TYPES;
+    if ((thinks && obj.id >= MAX_ROBOT_TYPES) || (obj.control_type == CONTROL_TYPE_WEAPON && !has_weapon_id))
+        obj.control_type = CONTROL_TYPE_NONE;
+    if (obj.render_type == RENDER_TYPE_LASER && !has_weapon_id)
+        obj.render_type = RENDER_TYPE_NONE;
+}
+
 } // namespace
 
 void read_object(object& obj, CFILE& file, int version) {
@@ -210,4 +220,5 @@ void verify_object(object& obj) {
     case OBJECT_TYPE_PLAYER: verify_player(obj); break;
     case OBJECT_TYPE_HOSTAGE: verify_hostage(obj); break;
     }
+    drop_what_id_cannot_serve(obj);
 }

@@ -141,6 +141,8 @@ TEST_F(LevelFile, NumbersThatTheGameDataLacksAreBroughtIntoRange) {
     const int unknown_powerup = add_object(level, 1, powerup(40, 70));
     const int clipless = add_object(level, 1, powerup(1, -3));
     const int unseen_reactor = add_object(level, 1, {.type = ObjectKind::reactor});
+    const int false_shot = add_object(level, 1, {.id = 200, .control = Control::weapon, .render = Render::laser});
+    const int false_robot = add_object(level, 1, {.id = 200, .control = Control::ai});
     ASSERT_EQ(load(write_level(level)), 0);
 
     EXPECT_EQ(Segments[0].sides[TOP].tmap_num, 2);
@@ -154,6 +156,9 @@ TEST_F(LevelFile, NumbersThatTheGameDataLacksAreBroughtIntoRange) {
     EXPECT_EQ(std::tuple(Objects[unknown_powerup].id, Objects[unknown_powerup].clip.vclip_num), std::tuple(0, 0));
     EXPECT_EQ(Objects[clipless].clip.vclip_num, -3);
     EXPECT_EQ(Objects[unseen_reactor].polyobj.tmap_override, -1);
+    EXPECT_EQ(Objects[false_shot].control_type, CONTROL_TYPE_NONE);
+    EXPECT_EQ(Objects[false_shot].render_type, RENDER_TYPE_NONE);
+    EXPECT_EQ(Objects[false_robot].control_type, CONTROL_TYPE_NONE);
 }
 
 TEST_F(LevelFile, StrayAndTransientObjectsAreMovedOrDropped) {
