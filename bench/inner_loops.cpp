@@ -51,7 +51,10 @@ void cast_ray(benchmark::State& state, fix radius) {
     kv_srand(1);
     for (fvi_query& query : queries) {
         const vms_vector direction = vm_vec_normalized({kv_rand(), kv_rand(), kv_rand()});
-        query = {.p1 = direction * i2f(length), .startseg = 0, .rad = radius, .thisobjnum = 0,
+        query = {.p1 = direction * i2f(length),
+                 .startseg = 0,
+                 .rad = radius,
+                 .thisobjnum = 0,
                  .flags = FVI_QUERY_CHECK_OBJECTS};
     }
     while (state.KeepRunningBatch(queries.size()))

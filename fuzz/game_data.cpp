@@ -80,7 +80,8 @@ datagen::Level boss_hall() {
     datagen::Object boss = datagen::robot(ROBOT_OVERSEER);
     boss.model = ROBOT_OVERSEER;
     add_object(level, 3, boss);
-    add_object(level, 2, {.movement = datagen::Movement::spinning, .render = datagen::Render::model, .spin_rate = {1, 0, 0}});
+    add_object(level, 2,
+               {.movement = datagen::Movement::spinning, .render = datagen::Render::model, .spin_rate = {1, 0, 0}});
     add_object(level, 1, {.type = datagen::ObjectKind::light, .control = datagen::Control::light});
     const int door = add_wall(level, {0, datagen::FRONT}, datagen::door(DOOR_PLAIN));
     level.open_doors = {{.front_walls = {door}, .back_walls = {door + 1}}};
@@ -105,7 +106,8 @@ void use_exit_scene(Input) {
 std::vector<PigBitmap> replacement_bitmaps() {
     const datagen::Image image = sample_image(64, 64);
     std::vector<PigBitmap> bitmaps;
-    for (const int index : {Textures[TEX_GRANITE], Textures[TEX_LAMP_WHITE], ObjBitmaps[0], cockpit_bitmap[0], Gauges[1]})
+    for (const int index :
+         {Textures[TEX_GRANITE], Textures[TEX_LAMP_WHITE], ObjBitmaps[0], cockpit_bitmap[0], Gauges[1]})
         bitmaps.push_back({.name = std::string(piggy_get_bitmap_name(index)).substr(0, ARCHIVE_NAME_SIZE),
                            .flags = PigBitmap::RLE | PigBitmap::TRANSPARENT,
                            .data = *write_rle(image)});
@@ -117,7 +119,8 @@ std::vector<PigBitmap> replacement_bitmaps() {
 Bytes numbered_bitmaps() {
     const std::vector<PigBitmap> bitmaps = replacement_bitmaps();
     Bytes file = text("KPOG").u32(1).u32(std::ssize(bitmaps)), contents;
-    for (const int index : {Textures[TEX_GRANITE], Textures[TEX_LAMP_WHITE], ObjBitmaps[0], cockpit_bitmap[0], Gauges[1], Gauges[2]})
+    for (const int index :
+         {Textures[TEX_GRANITE], Textures[TEX_LAMP_WHITE], ObjBitmaps[0], cockpit_bitmap[0], Gauges[1], Gauges[2]})
         file.u16(index);
     for (const PigBitmap& bitmap : bitmaps) {
         file.text(bitmap.name, ARCHIVE_NAME_SIZE).u8(0).u8(bitmap.width).u8(bitmap.height).u8(0).u8(bitmap.flags).u8(9);

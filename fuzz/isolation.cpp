@@ -74,7 +74,9 @@ void abort_when_hung() {
     setitimer(ITIMER_PROF, &limit, nullptr);
 }
 
-bool receive(int channel, void* buffer, size_t size) { return recv(channel, buffer, size, MSG_WAITALL) == ssize_t(size); }
+bool receive(int channel, void* buffer, size_t size) {
+    return recv(channel, buffer, size, MSG_WAITALL) == ssize_t(size);
+}
 void transmit(int channel, const void* buffer, size_t size) { send(channel, buffer, size, MSG_NOSIGNAL); }
 
 // An input arrives behind its length, which goes back when the input has been dealt with.

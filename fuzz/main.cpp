@@ -18,7 +18,9 @@
 extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv, int (*test)(const uint8_t* data, size_t size));
 
 // The game's tables live until the end, and Error leaves without tidying up.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_abort=1:quarantine_size_mb=1:malloc_context_size=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0:handle_abort=1:quarantine_size_mb=1:malloc_context_size=0";
+}
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 // Nothing here has to survive a power cut.
@@ -43,7 +45,8 @@ constexpr Target TARGETS[] = {
 };
 
 // Hangs are the child's to notice. The fuzzer's own timer and its thread that watches memory would upset the forking.
-constexpr const char* FUZZER_OPTIONS[] = {"-timeout=0", "-rss_limit_mb=0", "-malloc_limit_mb=512", "-max_len=400000", "-entropic=0", "-close_fd_mask=1"};
+constexpr const char* FUZZER_OPTIONS[] = {"-timeout=0",      "-rss_limit_mb=0", "-malloc_limit_mb=512",
+                                          "-max_len=400000", "-entropic=0",     "-close_fd_mask=1"};
 
 struct Refused {};
 

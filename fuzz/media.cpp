@@ -72,7 +72,8 @@ void use_font(Input) {
 }
 
 std::vector<Bytes> font_seeds() {
-    datagen::FontInfo font{.width = 6, .first_char = 'A', .glyphs = {3, sample_image(6, 5)}, .kerning = {{'A', 'B', 4}}};
+    datagen::FontInfo font{
+        .width = 6, .first_char = 'A', .glyphs = {3, sample_image(6, 5)}, .kerning = {{'A', 'B', 4}}};
     std::vector<Bytes> seeds{write_font(font)};
     font.proportional = false;
     seeds.push_back(write_font(font));
@@ -115,7 +116,9 @@ void use_song(Input song) {
 Bytes song_seed() {
     SongTrack tune, effects;
     tune.program(0, 1, 30).note(0, 1, 60, 100, 200).note(10, datagen::DRUM_CHANNEL, 40, 90, 5).controller(20, 1, 7, 99);
-    effects.event(5, {MIDI_PITCH_BEND | 1, 0, 70}).event(6, {MIDI_KEY_PRESSURE | 1, 60, 9}).event(7, {MIDI_CHANNEL_PRESSURE, 9});
+    effects.event(5, {MIDI_PITCH_BEND | 1, 0, 70})
+        .event(6, {MIDI_KEY_PRESSURE | 1, 60, 9})
+        .event(7, {MIDI_CHANNEL_PRESSURE, 9});
     return datagen::song_file({{}, tune, effects});
 }
 

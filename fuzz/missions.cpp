@@ -50,7 +50,8 @@ std::vector<Format> mission_formats() {
     put("sample.tex", text("$S1\nHello\n$S2\n"));
     return {{"sample.msn", {text(MISSION)}, use_mission},
             {"briefing.tex", {text(BRIEFING)}, use_briefing},
-            {"sample.txb", {datagen::encode_text(text(BRIEFING))},
+            {"sample.txb",
+             {datagen::encode_text(text(BRIEFING))},
              [](Input) {
                  std::remove("sample.tex");
                  load_mission(BUILT_IN_MISSION);

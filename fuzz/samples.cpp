@@ -25,7 +25,8 @@ void add_walls(Level& level) {
     level.side({CORRIDOR_LENGTH - 1, FRONT}).child = OUTSIDE;
 
     add_trigger(level, {0, FRONT}, {.flags = Trigger::ROBOT_MAKER, .links = {{2, FRONT}}});
-    add_trigger(level, {2, FRONT}, {.flags = Trigger::DOORS | Trigger::ILLUSION_OFF, .links = {{5, FRONT}, {4, FRONT}}});
+    add_trigger(level, {2, FRONT},
+                {.flags = Trigger::DOORS | Trigger::ILLUSION_OFF, .links = {{5, FRONT}, {4, FRONT}}});
     add_trigger(level, {8, FRONT}, {.flags = Trigger::EXIT});
 }
 
@@ -73,7 +74,9 @@ Level sample_mine() {
 ModelInfo sample_model() {
     const std::vector<Vec3> square{{1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}};
     const auto limb = [&](int first) {
-        return ModelList().points(square, first).flat_polygon(face_of(square, {first, first + 1, first + 2}, first), 40);
+        return ModelList()
+            .points(square, first)
+            .flat_polygon(face_of(square, {first, first + 1, first + 2}, first), 40);
     };
     const ModelList skin =
         ModelList().glow().textured_polygon(face_of(square, {0, 1, 2, 3}), 0, {{1, 0}, {1, 1}, {0, 1}, {0, 0}});
@@ -127,4 +130,3 @@ Bytes made_aside(const std::function<Bytes()>& make) {
         fail("a seed could not be made:\n" + result.output);
     return take("made");
 }
-

@@ -25,4 +25,3 @@ Bytes plain_message(int type, int sender, int filler) {
         message.u8(message.size() % 2 == 0 ? filler : 0);
     return message;
 }
-

@@ -26,7 +26,7 @@ struct raster_font {
     std::array<uint8_t*, 256> glyph_table{};
     std::array<int16_t, 256> widths{};
     const uint8_t* kerning = nullptr; // {first letter, second letter, spacing}..., ended by 255
-    std::vector<uint8_t> block; // the file's data, which the pointers lead into
+    std::vector<uint8_t> block;       // the file's data, which the pointers lead into
 
     bool has_char(uint8_t code) const { return code >= first_char && code <= last_char; }
     int glyph_row_bytes(int glyph_width) const { return flags & FONT_COLOR ? glyph_width : (glyph_width + 7) / 8; }

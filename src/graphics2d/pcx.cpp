@@ -120,9 +120,12 @@ int pcx_write_bitmap(const char* filename, const raster_bitmap& bitmap, const Pa
 
 const char* pcx_errormsg(int code) {
     static constexpr std::array MESSAGES{
-        "No error.",           "Error opening file.",
-        "Couldn't read PCX header.", "Unsupported PCX version.",
-        "Error reading data.", "Couldn't find palette information.",
+        "No error.",
+        "Error opening file.",
+        "Couldn't read PCX header.",
+        "Unsupported PCX version.",
+        "Error reading data.",
+        "Couldn't find palette information.",
         "Error writing data.",
     };
     return size_t(code) < MESSAGES.size() ? MESSAGES[code] : "";

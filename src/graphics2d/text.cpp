@@ -86,7 +86,8 @@ void draw_glyph_clipped(int x, int y, const Glyph& glyph) {
 void draw_glyph(int x, int y, const Glyph& glyph) {
     const raster_bitmap canvas = grd_curcanv->bitmap;
     if (canvas.contains(x, y) && canvas.contains(x + glyph.width - 1, y + grd_curcanv->font->height - 1))
-        plot_glyph(*grd_curcanv, glyph, [=](int dx, int dy, int color) { canvas.row(y + dy)[x + dx] = uint8_t(color); });
+        plot_glyph(*grd_curcanv, glyph,
+                   [=](int dx, int dy, int color) { canvas.row(y + dy)[x + dx] = uint8_t(color); });
     else
         plot_glyph(*grd_curcanv, glyph,
                    [&](int dx, int dy, int color) { gr_bm_pixel(canvas, x + dx, y + dy, uint8_t(color)); });

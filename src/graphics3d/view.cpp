@@ -41,8 +41,8 @@ void g3_start_frame() {
     Canv_h2 = i2f(Canvas_height) / 2;
 
     const fix shape = fixmuldiv(grd_curscreen->aspect, Canvas_height, Canvas_width);
-    Window_scale = shape > FIX_ONE ? vms_vector{FIX_ONE, fixdiv(FIX_ONE, shape), FIX_ONE}
-                                   : vms_vector{shape, FIX_ONE, FIX_ONE};
+    Window_scale =
+        shape > FIX_ONE ? vms_vector{FIX_ONE, fixdiv(FIX_ONE, shape), FIX_ONE} : vms_vector{shape, FIX_ONE, FIX_ONE};
     init_free_points();
     init_interface_vars_to_assembler();
 }

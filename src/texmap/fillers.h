@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct tmap_span {
-    uint8_t* dest; // the leftmost pixel
-    int count;     // nothing is drawn unless this is positive
+    uint8_t* dest;         // the leftmost pixel
+    int count;             // nothing is drawn unless this is positive
     const uint8_t* pixptr; // a plain 64 x 64 texture, which repeats in both directions
     bool transparent;
 

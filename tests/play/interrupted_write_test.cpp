@@ -32,7 +32,8 @@ struct PlayerFile {
 // The prompt for a name tells of a full disk, and this player then gives the recording up.
 void record_demo(Mishap mishap) {
     newdemo_start_recording();
-    on_virtual_sleep([key = mishap == Mishap::disk_full ? KEY_ESC : KEY_D]() mutable { tap_key(std::exchange(key, KEY_ENTER)); });
+    on_virtual_sleep(
+        [key = mishap == Mishap::disk_full ? KEY_ESC : KEY_D]() mutable { tap_key(std::exchange(key, KEY_ENTER)); });
     newdemo_stop_recording();
 }
 

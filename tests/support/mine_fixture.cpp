@@ -20,7 +20,8 @@ void fill_half(PigBitmap& bitmap, int first_column, uint8_t color) {
 void add_textures(GameData& data) {
     for (int n = 0; n < TEST_DOOR_FRAMES + TEST_WALL_CLIP_FRAMES; ++n) {
         const Bytes pixels(TEXTURE_PIXELS, static_cast<uint8_t>(n + 1));
-        data.textures.push_back({data.add_bitmap({.name = "tex" + std::to_string(n), .average_color = n + 1, .data = pixels})});
+        data.textures.push_back(
+            {data.add_bitmap({.name = "tex" + std::to_string(n), .average_color = n + 1, .data = pixels})});
     }
     data.textures[TEST_LAVA].is_volatile = true;
     data.textures[TEST_LAVA].damage = 10;
@@ -53,9 +54,11 @@ GameData test_game_data() {
     data.weapons.assign(30, {.blob_bitmap = sprite});
     data.powerups.resize(29);
     data.ship.model = TEST_SHIP_MODEL;
-    data.ship.gun_points = {{{2, -1, 1}, {-2, -1, 1}, {3, 0, 0}, {-3, 0, 0}, {2, -2, 0}, {-2, -2, 0}, {0, -1, 3}, {0, -2, -1}}};
-    data.reactor = {.model = TEST_REACTOR_MODEL,
-                    .guns = {{{0, 0, 4}, {0, 0, 1}}, {{0, 0, -4}, {0, 0, -1}}, {{4, 0, 0}, {1, 0, 0}}, {{-4, 0, 0}, {-1, 0, 0}}}};
+    data.ship.gun_points = {
+        {{2, -1, 1}, {-2, -1, 1}, {3, 0, 0}, {-3, 0, 0}, {2, -2, 0}, {-2, -2, 0}, {0, -1, 3}, {0, -2, -1}}};
+    data.reactor = {
+        .model = TEST_REACTOR_MODEL,
+        .guns = {{{0, 0, 4}, {0, 0, 1}}, {{0, 0, -4}, {0, 0, -1}}, {{4, 0, 0}, {1, 0, 0}}, {{-4, 0, 0}, {-1, 0, 0}}}};
     return data;
 }
 

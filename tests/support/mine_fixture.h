@@ -12,9 +12,9 @@
 enum TestTexture {
     TEST_ROCK,
     TEST_METAL,
-    TEST_LAVA,    // volatile, and does 10 damage a second
-    TEST_GRATE,   // see-through: its left half is transparent
-    TEST_CUT_OUT, // an overlay: its left half cuts a hole, its right half is transparent
+    TEST_LAVA,        // volatile, and does 10 damage a second
+    TEST_GRATE,       // see-through: its left half is transparent
+    TEST_CUT_OUT,     // an overlay: its left half cuts a hole, its right half is transparent
     TEST_DOOR_FRAMES, // the first of TEST_WALL_CLIP_FRAMES
 };
 

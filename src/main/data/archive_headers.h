@@ -20,7 +20,9 @@ struct bitmap_archive_header {
     int32_t offset; // from the end of the directory
 
     int full_width() const { return width + ((dflags & IS_WIDE) ? 256 : 0); }
-    uint8_t bitmap_flags() const { return flags & (BMF_TRANSPARENT | BMF_SUPER_TRANSPARENT | BMF_NO_LIGHTING | BMF_RLE); }
+    uint8_t bitmap_flags() const {
+        return flags & (BMF_TRANSPARENT | BMF_SUPER_TRANSPARENT | BMF_NO_LIGHTING | BMF_RLE);
+    }
 
     std::string full_name() const {
         const std::string base(field_text(name));
@@ -41,4 +43,6 @@ template <class Stream> void fields(Stream& s, bitmap_archive_header& h) {
     s(h.name, h.dflags, h.width, h.height, h.flags, h.avg_color, h.offset);
 }
 
-template <class Stream> void fields(Stream& s, sound_archive_header& h) { s(h.name, h.length, h.data_length, h.offset); }
+template <class Stream> void fields(Stream& s, sound_archive_header& h) {
+    s(h.name, h.length, h.data_length, h.offset);
+}

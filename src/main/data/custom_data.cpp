@@ -74,8 +74,8 @@ int sound_target(const sound_archive_header& header) {
 std::optional<ReplacementList> load_pog(CFILE& file, bool by_index) {
     const int32_t count = read_int(file);
     const int entry_size = LARGE_HEADER_SIZE + (by_index ? sizeof(int16_t) : 0);
-    const auto directory = count >= 0 && count <= bytes_left(file) / entry_size ? read_bytes(file, count * entry_size)
-                                                                                : std::nullopt;
+    const auto directory =
+        count >= 0 && count <= bytes_left(file) / entry_size ? read_bytes(file, count * entry_size) : std::nullopt;
     if (!directory)
         return std::nullopt;
 
@@ -149,7 +149,8 @@ bool replace_bitmap(CFILE& file, const BitmapEntry& entry) {
     if (!pixels)
         return false;
     raster_bitmap& bitmap = GameBitmaps[entry.target];
-    SavedBitmap& saved = BitmapOriginal.try_emplace(entry.target, SavedBitmap{bitmap, GameBitmapOffset[entry.target], {}}).first->second;
+    SavedBitmap& saved =
+        BitmapOriginal.try_emplace(entry.target, SavedBitmap{bitmap, GameBitmapOffset[entry.target], {}}).first->second;
     saved.replacement = std::move(*pixels);
 
     GameBitmapOffset[entry.target] = 0;

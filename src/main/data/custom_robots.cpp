@@ -15,7 +15,9 @@ constexpr int32_t HXM_SIGNATURE = signature_word("HMX!");
 constexpr int32_t HXM_VERSION = 1;
 constexpr int FILE_ROBOT_SIZE = 480;
 
-bool skip(CFILE& file, int32_t count) { return count >= 0 && count <= bytes_left(file) && cfseek(file, count, SEEK_CUR) == 0; }
+bool skip(CFILE& file, int32_t count) {
+    return count >= 0 && count <= bytes_left(file) && cfseek(file, count, SEEK_CUR) == 0;
+}
 
 // The file's robots have another layout than the archive's, with fields that this game lacks.
 void read_k2_robot_info(CFILE& file, robot_info& robot) {
@@ -43,7 +45,8 @@ void read_k2_robot_info(CFILE& file, robot_info& robot) {
         read_each(file, *values, read_fix);
     read_each(file, robot.burst_count, read_byte);
     read_each(file, robot.evade_speed, read_byte);
-    for (uint8_t* number : {&robot.cloak_mode, &robot.contact_attack, &robot.sight_sound, &robot.combat_sound, &robot.contact_sound})
+    for (uint8_t* number :
+         {&robot.cloak_mode, &robot.contact_attack, &robot.sight_sound, &robot.combat_sound, &robot.contact_sound})
         *number = read_byte(file);
     skip_bytes(file, 1);
     robot.boss_kind = read_byte(file);

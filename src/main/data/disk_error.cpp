@@ -13,10 +13,10 @@ int korvane_critical_deverror;
 
 namespace {
 
-constexpr std::array crit_errors{"Write Protected", "Unknown Unit",     "Drive Not Ready",
-                                 "Unknown Command", "CRC Error",        "Bad struct length",
-                                 "Seek Error",      "Unknown media type", "Sector not found",
-                                 "Printer out of paper", "Write Fault", "Read fault", "General Failure"};
+constexpr std::array crit_errors{"Write Protected",  "Unknown Unit",         "Drive Not Ready", "Unknown Command",
+                                 "CRC Error",        "Bad struct length",    "Seek Error",      "Unknown media type",
+                                 "Sector not found", "Printer out of paper", "Write Fault",     "Read fault",
+                                 "General Failure"};
 constexpr int CODE_MASK = 15;
 constexpr int CHOICE_EXIT = 1;
 

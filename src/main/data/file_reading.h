@@ -21,7 +21,9 @@ template <class Array, class Read> void read_each(CFILE& file, Array& values, Re
 void skip_bytes(CFILE& file, int count);
 
 // What read_int makes of these four characters.
-constexpr int32_t signature_word(std::string_view text) { return text[0] | text[1] << 8 | text[2] << 16 | text[3] << 24; }
+constexpr int32_t signature_word(std::string_view text) {
+    return text[0] | text[1] << 8 | text[2] << 16 | text[3] << 24;
+}
 
 // The rest report a short file to their caller.
 

@@ -74,7 +74,8 @@ void read_models(ByteReader& in) {
 }
 
 void silence_unknown_sounds(std::array<uint8_t, MAX_SOUNDS>& table) {
-    std::ranges::replace_if(table, [](int sound) { return sound >= MAX_SOUNDS; }, SILENT_SOUND);
+    std::ranges::replace_if(
+        table, [](int sound) { return sound >= MAX_SOUNDS; }, SILENT_SOUND);
 }
 
 } // namespace

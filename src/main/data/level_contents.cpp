@@ -90,7 +90,9 @@ void read_model_names(CFILE& file) {
 }
 
 // Goes to a section and returns how many records to read there: none for a section that is absent.
-int enter(CFILE& file, const section& s) { return s.offset >= 0 && cfseek(file, s.offset, SEEK_SET) == 0 ? s.count : 0; }
+int enter(CFILE& file, const section& s) {
+    return s.offset >= 0 && cfseek(file, s.offset, SEEK_SET) == 0 ? s.count : 0;
+}
 
 void read_objects(CFILE& file, const section& objects, int version) {
     if (!seek_within(file, objects.offset))

@@ -50,7 +50,8 @@ void read_surface(ByteReader& in, side& sd) {
     sd.tmap_num = static_cast<int16_t>(convert_tmap(base & ~HAS_OVERLAY));
     if (base & HAS_OVERLAY) {
         const int overlay = in.read<uint16_t>();
-        sd.tmap_num2 = static_cast<uint16_t>(convert_tmap(overlay & OVERLAY_TEXTURE_MASK) | (overlay & OVERLAY_ROTATION_MASK));
+        sd.tmap_num2 =
+            static_cast<uint16_t>(convert_tmap(overlay & OVERLAY_TEXTURE_MASK) | (overlay & OVERLAY_ROTATION_MASK));
     }
     for (uvl& corner : sd.uvls) {
         corner.u = in.read<int16_t>() << UV_SHIFT;

@@ -99,7 +99,8 @@ void read_robot_guns(const ModelFile& file, ByteReader& in, robot_info& robot) {
     robot.gun_count = file.checked(in.read<int32_t>(), MAX_ROBOT_GUNS + 1, "gun count");
     for (int i = 0; i < robot.gun_count; ++i) {
         const int gun = file.checked(in.read<int16_t>(), MAX_ROBOT_GUNS, "gun number");
-        robot.gun_submodels[gun] = static_cast<uint8_t>(file.checked(in.read<int16_t>(), MAX_SUBMODELS, "sub-model number"));
+        robot.gun_submodels[gun] =
+            static_cast<uint8_t>(file.checked(in.read<int16_t>(), MAX_SUBMODELS, "sub-model number"));
         in(robot.gun_points[gun]);
         if (file.version() >= VERSION_WITH_GUN_DIRECTIONS)
             in.read<vms_vector>();
@@ -117,7 +118,8 @@ void read_poses(const ModelFile& file, ByteReader& in, const polymodel& model, r
 
 void skip_texture_names(ByteReader& in) {
     for (int count = in.read<int16_t>(); count > 0; --count)
-        for (int i = 0; i < MAX_TEXTURE_NAME_SIZE && in.read<uint8_t>() != 0; ++i) {}
+        for (int i = 0; i < MAX_TEXTURE_NAME_SIZE && in.read<uint8_t>() != 0; ++i) {
+        }
 }
 
 void read_code(ByteReader& in, size_t length, polymodel& model) {

@@ -63,7 +63,9 @@ struct StoredShape {
 };
 std::array<StoredShape, MAX_BITMAP_FILES> stored_shapes;
 
-[[noreturn]] void damaged_archive(const char* part) { Error("Bad or incomplete %s in <%s>", part, archive_name.c_str()); }
+[[noreturn]] void damaged_archive(const char* part) {
+    Error("Bad or incomplete %s in <%s>", part, archive_name.c_str());
+}
 
 void page_out(raster_bitmap& bitmap) {
     bitmap.flags = BMF_PAGED_OUT;
@@ -101,8 +103,8 @@ void read_options() {
 // Reads up to the directory, and leaves the file there.
 void read_tables(CFILE& file) {
     int32_t data_start = 0;
-    const auto tables = read_record<sizeof data_start>(file, data_start) ? read_bytes(file, data_start - cftell(file))
-                                                                         : std::nullopt;
+    const auto tables =
+        read_record<sizeof data_start>(file, data_start) ? read_bytes(file, data_start - cftell(file)) : std::nullopt;
     if (!tables)
         damaged_archive("tables");
     ByteReader in(*tables);
@@ -197,7 +199,8 @@ int stored_size(int index) {
     if (!(GameBitmapFlags[index] & BMF_RLE))
         return stored_shapes[index].w * stored_shapes[index].h;
     int32_t size = 0;
-    const bool was_read = seek_within(*Piggy_fp, GameBitmapOffset[index]) && read_record<RLE_SIZE_BYTES>(*Piggy_fp, size);
+    const bool was_read =
+        seek_within(*Piggy_fp, GameBitmapOffset[index]) && read_record<RLE_SIZE_BYTES>(*Piggy_fp, size);
     return was_read && size >= RLE_SIZE_BYTES && size < Piggy_bitmap_cache_size ? size : -1;
 }
 
@@ -213,7 +216,8 @@ bool read_into_cache(int index) {
     if (!read_at(GameBitmapOffset[index], pixels.data(), size) ||
         ((GameBitmapFlags[index] & BMF_RLE) && !gr_rle_block_is_valid(pixels, w, h)))
         return false;
-    GameBitmaps[index] = {.w = w, .h = h, .flags = GameBitmapFlags[index], .rowsize = w, .data = pixels.data(), .avg_color = avg_color};
+    GameBitmaps[index] = {
+        .w = w, .h = h, .flags = GameBitmapFlags[index], .rowsize = w, .data = pixels.data(), .avg_color = avg_color};
     Piggy_bitmap_cache_next += size;
     return true;
 }

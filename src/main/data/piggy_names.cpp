@@ -41,7 +41,9 @@ void piggy_free_names() {
     hashtable_free(AllDigiSndNames);
 }
 
-void piggy_name_bitmap(int index, std::string_view name) { enter_name(AllBitmapsNames, AllBitmaps[index], name, index); }
+void piggy_name_bitmap(int index, std::string_view name) {
+    enter_name(AllBitmapsNames, AllBitmaps[index], name, index);
+}
 void piggy_name_sound(int index, std::string_view name) { enter_name(AllDigiSndNames, AllSounds[index], name, index); }
 
 int piggy_find_bitmap(const char* name) { return find_name(AllBitmapsNames, name, BOGUS_BITMAP); }

@@ -40,21 +40,27 @@ void merge_textures_new(int orientation, const raster_bitmap& base, const raster
 }
 
 // Where the overlay has the super-transparent colour, a hole goes through both textures.
-void merge_textures_super_xparent(int orientation, const raster_bitmap& base, const raster_bitmap& overlay, uint8_t* dest) {
+void merge_textures_super_xparent(int orientation, const raster_bitmap& base, const raster_bitmap& overlay,
+                                  uint8_t* dest) {
     constexpr int LAST = TEXTURE_SIZE - 1;
     struct Walk {
         int start, column_step, row_step; // through the overlay's pixels
     };
-    constexpr std::array<Walk, 4> WALKS{
-        {{0, 1, TEXTURE_SIZE}, {LAST, TEXTURE_SIZE, -1}, {TEXTURE_PIXELS - 1, -1, -TEXTURE_SIZE}, {LAST * TEXTURE_SIZE, -TEXTURE_SIZE, 1}}};
+    constexpr std::array<Walk, 4> WALKS{{{0, 1, TEXTURE_SIZE},
+                                         {LAST, TEXTURE_SIZE, -1},
+                                         {TEXTURE_PIXELS - 1, -1, -TEXTURE_SIZE},
+                                         {LAST * TEXTURE_SIZE, -TEXTURE_SIZE, 1}}};
 
     const uint8_t* const above = gr_plain_texture(overlay).data;
     const uint8_t* below = gr_plain_texture(base).data;
     const Walk walk = WALKS[orientation];
     for (int row = 0; row < TEXTURE_SIZE; ++row) {
-        for (int column = 0, at = walk.start + row * walk.row_step; column < TEXTURE_SIZE; ++column, at += walk.column_step) {
+        for (int column = 0, at = walk.start + row * walk.row_step; column < TEXTURE_SIZE;
+             ++column, at += walk.column_step) {
             const uint8_t pixel = above[at], under = *below++;
-            *dest++ = pixel == TRANSPARENCY_COLOR ? under : pixel == SUPER_TRANSPARENCY_COLOR ? TRANSPARENCY_COLOR : pixel;
+            *dest++ = pixel == TRANSPARENCY_COLOR         ? under
+                      : pixel == SUPER_TRANSPARENCY_COLOR ? TRANSPARENCY_COLOR
+                                                          : pixel;
         }
     }
 }

@@ -51,7 +51,8 @@ void replace_escapes(char* line, int line_number, const char* file_name) {
         case 'n': *out++ = '\n'; break;
         case 't': *out++ = '\t'; break;
         case '\\': *out++ = '\\'; break;
-        default: Error("Unsupported key sequence <\\%c> on line %d of file <%s>", *in ? *in : ' ', line_number, file_name);
+        default:
+            Error("Unsupported key sequence <\\%c> on line %d of file <%s>", *in ? *in : ' ', line_number, file_name);
         }
     }
     *out = '\0';

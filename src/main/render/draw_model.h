@@ -12,7 +12,7 @@ struct raster_bitmap;
 constexpr int MAX_MODEL_TEXTURES = 50;
 
 extern int Max_objects_onscreen_detailed; // set with the detail level; it has no effect on the drawing
-extern int Simple_model_threshhold_scale;       // a simpler model is used from this many radii away
+extern int Simple_model_threshhold_scale; // a simpler model is used from this many radii away
 extern std::array<g3_point, MAX_MODEL_POINTS> robot_points; // for g3_set_interp_points
 
 // The joint angles and the glow are optional. With flags, only the sub-models of the set bits are drawn, each around

@@ -14,5 +14,6 @@ template <class Link, class Visit> void for_each_linked_object(int first, Link l
 }
 
 template <class Visit> void for_each_object_in(const segment& seg, Visit visit) {
-    for_each_linked_object(seg.objects, [](const object& obj) { return obj.next; }, visit);
+    for_each_linked_object(
+        seg.objects, [](const object& obj) { return obj.next; }, visit);
 }

@@ -47,7 +47,9 @@ struct CallSite {
     const char* file;
     int line;
 
-    static constexpr CallSite here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) { return {file, line}; }
+    static constexpr CallSite here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
 };
 
 int get_num_faces(const side& sd);
@@ -56,11 +58,9 @@ std::array<int16_t, CORNERS_PER_SIDE> get_side_verts(int segnum, int sidenum);
 // The side's faces as corner numbers, 0-3.
 face_lists create_all_vertnum_lists(int segnum, int sidenum);
 // The side's faces as vertex numbers.
-face_lists create_abs_vertex_lists(int segnum, int sidenum,
-                                   CallSite caller = CallSite::here());
+face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller = CallSite::here());
 
-seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius,
-                        CallSite caller = CallSite::here());
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
 side_distances get_side_dists(const vms_vector& point, int segnum);
 // False for a segment that does not exist.
 bool is_point_in_segment(const vms_vector& point, int segnum);

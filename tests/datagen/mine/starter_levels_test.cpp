@@ -55,7 +55,10 @@ protected:
 };
 
 bool ship_reaches_side(int segnum, int sidenum) {
-    const fvi_query flight{.p0 = compute_segment_center(Segments[segnum]), .p1 = compute_center_point_on_side(Segments[segnum], sidenum), .startseg = segnum, .rad = ConsoleObject->size};
+    const fvi_query flight{.p0 = compute_segment_center(Segments[segnum]),
+                           .p1 = compute_center_point_on_side(Segments[segnum], sidenum),
+                           .startseg = segnum,
+                           .rad = ConsoleObject->size};
     return find_vector_intersection(flight).hit_type == HIT_TYPE_NONE;
 }
 
@@ -156,7 +159,8 @@ TEST_F(LongStarterLevels, LeaveNoGapsInTheView) {
         for (int view = 0; view < std::min<int>(COLUMNS * ROWS, std::ssize(entrances) + 1); ++view) {
             if (view > 0) {
                 const int segnum = entrances[view - 1];
-                Viewer->pos = vm_vec_avg(compute_segment_center(Segments[segnum]), compute_center_point_on_side(Segments[segnum], SIDE_FRONT));
+                Viewer->pos = vm_vec_avg(compute_segment_center(Segments[segnum]),
+                                         compute_center_point_on_side(Segments[segnum], SIDE_FRONT));
                 Viewer->orient = extract_orient_from_segment(Segments[segnum]);
                 obj_relink(object_number(*Viewer), segnum);
             }

@@ -53,8 +53,9 @@ protected:
 
 TEST_F(CustomData, BitmapsAndSoundsLastForTheLevelAndRobotsAndModelsStay) {
     const Bytes long_sound(40000, uint8_t{7});
-    write_file("a.pg1", write_pig_directory({plain_bitmap("TEX0", Image(64, 64, 50)), plain_bitmap("unknown", Image(2, 2))},
-                                            {{"snd5", long_sound}, {"unknown", {1}}}));
+    write_file("a.pg1",
+               write_pig_directory({plain_bitmap("TEX0", Image(64, 64, 50)), plain_bitmap("unknown", Image(2, 2))},
+                                   {{"snd5", long_sound}, {"unknown", {1}}}));
     write_file("a.qtx", large_header_file({rle_bitmap("", Image(64, 64, 60))}, {ROCK_BITMAP}));
     Bytes hxm = hxm_header();
     hxm.u32(2).u32(30).zeros(480).u32(4).append(robot_record(40));
@@ -77,7 +78,8 @@ TEST_F(CustomData, BitmapsAndSoundsLastForTheLevelAndRobotsAndModelsStay) {
     EXPECT_EQ(std::tuple(GameSounds[5].length, GameSounds[5].data[0]), std::tuple(256, 160));
 
     const robot_info& r = Robot_info[4];
-    EXPECT_EQ(std::tuple(r.model_num, r.death_sound, r.weapon_type, r.gun_count, r.contains_type), std::tuple(40, 4, 0, 2, 7));
+    EXPECT_EQ(std::tuple(r.model_num, r.death_sound, r.weapon_type, r.gun_count, r.contains_type),
+              std::tuple(40, 4, 0, 2, 7));
     EXPECT_EQ(std::tuple(r.score_value, r.strength, r.firing_wait[1], r.turn_time[0], r.circle_distance[4]),
               std::tuple(-500, 77_fx, 21_fx, 40_fx, 64_fx));
     EXPECT_EQ(std::tuple(r.burst_count[4], r.evade_speed[4], r.cloak_mode, r.contact_sound, r.boss_kind, r.end_word),
@@ -91,7 +93,9 @@ TEST_F(CustomData, EveryVariantFindsItsBitmap) {
     const Image large = patterned_image(260, 300, 0), small = patterned_image(300, 3, 1);
     const std::pair<Bytes, const Image&> cases[]{
         {large_header_file({plain_bitmap("tex1", large)}), large},
-        {large_header_file({plain_bitmap("", small), plain_bitmap("", small), plain_bitmap("", large)}, {-2, 1800, METAL_BITMAP}), large},
+        {large_header_file({plain_bitmap("", small), plain_bitmap("", small), plain_bitmap("", large)},
+                           {-2, 1800, METAL_BITMAP}),
+         large},
         {Bytes().u32(2000).zeros(1996).append(write_pig_directory({plain_bitmap("tex1", small)}, {})), small},
     };
     for (const auto& [file, image] : cases) {
@@ -108,10 +112,11 @@ TEST_F(CustomData, ADamagedFileLeavesTheOldPixelsAndSamples) {
     oversized.data.patch_u32(0, 3 << 20);
     too_wide.width = 32;
     const auto cut = [](Bytes file) { return Bytes(file.begin(), file.end() - 1); };
-    for (const Bytes& file : {large_header_file({oversized}), large_header_file({too_wide}), Bytes().text("SPIG").u32(2).u32(-1),
-                              Bytes().text("KPOG").u32(1).u32(1 << 28), Bytes().u32(1800).u32(0), Bytes().u32(0).u32(250),
-                              Bytes().u32(5000).u32(0), cut(write_pig_directory({plain_bitmap("tex1", Image(9, 9))}, {})),
-                              cut(write_pig_directory({}, {{"snd5", {1, 2}}}))}) {
+    for (const Bytes& file :
+         {large_header_file({oversized}), large_header_file({too_wide}), Bytes().text("SPIG").u32(2).u32(-1),
+          Bytes().text("KPOG").u32(1).u32(1 << 28), Bytes().u32(1800).u32(0), Bytes().u32(0).u32(250),
+          Bytes().u32(5000).u32(0), cut(write_pig_directory({plain_bitmap("tex1", Image(9, 9))}, {})),
+          cut(write_pig_directory({}, {{"snd5", {1, 2}}}))}) {
         write_file("a.pg1", file);
         EXPECT_FALSE(load_pigpog("a.pg1"));
         EXPECT_EQ(piggy_resident_bitmap(METAL_BITMAP).data[0], METAL_BITMAP);
@@ -123,7 +128,9 @@ TEST_F(CustomData, ADamagedFileLeavesTheOldPixelsAndSamples) {
 
 TEST_F(CustomData, ABadRobotOrModelEndsTheFileAndLeavesTheOldOne) {
     const Bytes last_section = Bytes().u32(1).u32(7).u16(5);
-    const auto with_model = [](const ModelInfo& model) { return hxm_header().zeros(8).u32(1).append(model_entry(1, model)); };
+    const auto with_model = [](const ModelInfo& model) {
+        return hxm_header().zeros(8).u32(1).append(model_entry(1, model));
+    };
     Bytes cut_short = with_model(jointed_model());
     cut_short.resize(cut_short.size() - 20);
     const ModelInfo calls_itself{.code = Bytes().u16(6).zeros(18).u16(0)};

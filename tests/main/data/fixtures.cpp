@@ -28,7 +28,11 @@ PigBitmap plain_bitmap(const std::string& name, const Image& image) {
 }
 
 PigBitmap rle_bitmap(const std::string& name, const Image& image) {
-    return {.name = name, .width = image.width, .height = image.height, .flags = PigBitmap::RLE, .data = write_rle(image).value()};
+    return {.name = name,
+            .width = image.width,
+            .height = image.height,
+            .flags = PigBitmap::RLE,
+            .data = write_rle(image).value()};
 }
 
 std::vector<uint8_t> pixels_of(const raster_bitmap& bitmap) {
@@ -49,11 +53,12 @@ ModelInfo jointed_model() {
         const ModelFace face = face_of(square, {first, first + 1, first + 2, first + 3}, first);
         return ModelList().points(square, first).flat_polygon(face, color);
     };
-    const ModelCode code = ModelList()
-                               .points(square)
-                               .textured_polygon(face_of(square, {0, 1, 2, 3}), 0, {{1, 0}, {1, 1}, {0, 1}, {0, 0}})
-                               .call(1, {3, 0, 0}, limb(4, test_color(HUE_RED)).call(2, {0, 3, 0}, limb(8, test_color(HUE_BLUE))))
-                               .assemble();
+    const ModelCode code =
+        ModelList()
+            .points(square)
+            .textured_polygon(face_of(square, {0, 1, 2, 3}), 0, {{1, 0}, {1, 1}, {0, 1}, {0, 0}})
+            .call(1, {3, 0, 0}, limb(4, test_color(HUE_RED)).call(2, {0, 3, 0}, limb(8, test_color(HUE_BLUE))))
+            .assemble();
     return {.code = code.bytes,
             .submodels = {{},
                           {.code_offset = code.submodel_offsets[1], .parent = 0, .offset = {3, 0, 0}},
@@ -62,4 +67,6 @@ ModelInfo jointed_model() {
             .textures = {0}};
 }
 
-int32_t int_at(const Bytes& bytes, size_t offset) { return ByteReader(std::span(bytes).subspan(offset)).read<int32_t>(); }
+int32_t int_at(const Bytes& bytes, size_t offset) {
+    return ByteReader(std::span(bytes).subspan(offset)).read<int32_t>();
+}

@@ -43,7 +43,8 @@ TEST(Missions, AreFoundInTheMissionDirectoryWithTheirArchives) {
     EXPECT_EQ(titles(build_mission_list(true)), (std::vector<std::string>{"Arena", "Long trek"}));
     ASSERT_TRUE(load_mission_by_name("TREK"));
     ASSERT_TRUE(load_mission_by_name(Current_mission_filename));
-    EXPECT_EQ(std::tuple(Current_mission_num, Last_level, Last_secret_level, Secret_level_table[0]), std::tuple(2, 2, -1, 2));
+    EXPECT_EQ(std::tuple(Current_mission_num, Last_level, Last_secret_level, Secret_level_table[0]),
+              std::tuple(2, 2, -1, 2));
     EXPECT_STREQ(Briefing_text_filename, "trek.tex");
     EXPECT_STREQ(Ending_text_filename, "");
     EXPECT_STREQ(level_file_name(-1), "hid.rkl");

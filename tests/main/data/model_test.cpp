@@ -49,7 +49,8 @@ TEST(Models, PaddingGoesInOnlyWhereAListNeedsIt) {
     model.submodel_count = 2;
     model.submodel_data_offset[1] = 74;
     align_polygon_model_data(model);
-    const Bytes expected = sort_op(68, 76).append(sort_op(36, 36)).u16(pm_end).zeros(2).append(list).zeros(2).append(list);
+    const Bytes expected =
+        sort_op(68, 76).append(sort_op(36, 36)).u16(pm_end).zeros(2).append(list).zeros(2).append(list);
     EXPECT_EQ(model.data, expected);
     EXPECT_EQ(std::tuple(model.data_size, model.submodel_data_offset[1]), std::tuple(82, 76));
 
@@ -65,8 +66,8 @@ TEST(Models, ThatCannotBeDrawnSafelyAreFatal) {
     offset_outside.submodel_data_offset[0] = 2;
     const polymodel offset_overflows = model_of(sort_op(34, 32766).zeros(32736));
 
-    for (polymodel model : {model_of(Bytes().u16(9)), model_of(sort_op(0, 0).u16(pm_end)), model_of(jointed_model().code, 0),
-                            circular_parents, offset_outside, offset_overflows})
+    for (polymodel model : {model_of(Bytes().u16(9)), model_of(sort_op(0, 0).u16(pm_end)),
+                            model_of(jointed_model().code, 0), circular_parents, offset_outside, offset_overflows})
         EXPECT_TRUE(contains(fatal_error_of([&] { align_polygon_model_data(model); }), "invalid polygon model"));
 }
 
@@ -80,7 +81,15 @@ Bytes model_file(int version, int gun_submodel = 1, int frames = 2) {
     chunk("OHDR", Bytes().u32(3).fixed(5).zeros(12).fixed(2).fixed(4.5).fixed(1));
     for (int n = 0; n < 3; ++n) {
         const SubmodelInfo& part = model.submodels[n];
-        chunk("SOBJ", Bytes().u16(n).u16(n - 1).zeros(24).fixed(part.offset.x).fixed(part.offset.y).fixed(0).fixed(1).u32(part.code_offset));
+        chunk("SOBJ", Bytes()
+                          .u16(n)
+                          .u16(n - 1)
+                          .zeros(24)
+                          .fixed(part.offset.x)
+                          .fixed(part.offset.y)
+                          .fixed(0)
+                          .fixed(1)
+                          .u32(part.code_offset));
     }
     chunk("JUNK", Bytes().text("skipped"));
     chunk("GUNS", Bytes().u32(1).u16(0).u16(gun_submodel).fixed(7).zeros(version >= 7 ? 20 : 8));
@@ -96,7 +105,8 @@ TEST(ModelFiles, OfEveryVersionGiveTheModelAndItsRobot) {
         robot_info robot{};
         const int number = load_polygon_model("arm.svo", 1, 12, &robot);
         const polymodel& model = Polygon_models[number];
-        EXPECT_EQ(std::tuple(number, model.submodel_count, model.radius, model.first_texture_slot), std::tuple(version - 6, 3, 5_fx, 12));
+        EXPECT_EQ(std::tuple(number, model.submodel_count, model.radius, model.first_texture_slot),
+                  std::tuple(version - 6, 3, 5_fx, 12));
         EXPECT_EQ(model.max_point, (vms_vector{4_fx, 4_fx, 0}));
         EXPECT_EQ(model.submodel_min[2], (vms_vector{-FIX_ONE, -FIX_ONE, 0}));
         EXPECT_EQ(std::tuple(robot.gun_count, robot.gun_submodels[0], robot.gun_points[0].x), std::tuple(1, 1, 7_fx));
@@ -107,7 +117,8 @@ TEST(ModelFiles, OfEveryVersionGiveTheModelAndItsRobot) {
     std::array<int, 2> submodels;
     EXPECT_EQ(read_model_guns("arm.svo", points, directions, submodels), 1);
     EXPECT_EQ(std::tuple(points[0].x, submodels[0]), std::tuple(7_fx, 1));
-    EXPECT_EQ(fatal_error_of([&] { read_model_guns("arm.svo", points, directions); }), "Invalid gun submodel in file <arm.svo>");
+    EXPECT_EQ(fatal_error_of([&] { read_model_guns("arm.svo", points, directions); }),
+              "Invalid gun submodel in file <arm.svo>");
 
     set_options({"-bspgen"});
     testing::internal::CaptureStderr();

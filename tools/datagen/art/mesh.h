@@ -41,8 +41,8 @@ struct Mesh {
     Mesh pitched(double turns) const;
     Mesh yawed(double turns) const;
     Mesh rolled(double turns) const;
-    Mesh mirrored() const; // left for right
-    Mesh paired() const;   // with its mirror image
+    Mesh mirrored() const;         // left for right
+    Mesh paired() const;           // with its mirror image
     Mesh around(int copies) const; // evenly about the z axis
 
     Mesh mapped(const std::function<Vec3(Vec3)>& move) const;

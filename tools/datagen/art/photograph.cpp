@@ -31,7 +31,8 @@ void draw(Painting& picture, std::vector<double>& depths, const Face& face, Colo
     const Vec3 normal = face.normal(), origin = face.corners.front();
     for (int y = std::max(0, static_cast<int>(top.y)); y < bottom.y && y < picture.height(); ++y)
         for (int x = std::max(0, static_cast<int>(left.x)); x < right.x && x < picture.width(); ++x) {
-            const double depth = origin.z - (normal.x * (x + 0.5 - origin.x) + normal.y * (y + 0.5 - origin.y)) / normal.z;
+            const double depth =
+                origin.z - (normal.x * (x + 0.5 - origin.x) + normal.y * (y + 0.5 - origin.y)) / normal.z;
             double& nearest = depths[y * picture.width() + x];
             if (depth < nearest + 1e-3 && covers(face, x + 0.5, y + 0.5)) {
                 nearest = depth;

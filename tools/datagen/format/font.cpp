@@ -40,8 +40,8 @@ Bytes write_font(const FontInfo& font) {
         kerning.u8(uint8_t(first) - font.first_char).u8(uint8_t(second) - font.first_char).u8(spacing);
     kerning.u8(END_OF_KERNING);
 
-    const int flags = (font.palette ? COLOR : 0) | (font.proportional ? PROPORTIONAL : 0) |
-                      (font.kerning.empty() ? 0 : KERNED);
+    const int flags =
+        (font.palette ? COLOR : 0) | (font.proportional ? PROPORTIONAL : 0) | (font.kerning.empty() ? 0 : KERNED);
     const size_t widths_offset = HEADER_SIZE + glyphs.size();
     Bytes block;
     block.u16(font.width).u16(height).u16(flags).u16(font.baseline).u8(font.first_char).u8(last_char);

@@ -37,7 +37,9 @@ void write_table(Bytes& out, const std::vector<Record>& records, size_t capacity
     write_padded(out.u32(std::ssize(records)), records, capacity, what, write);
 }
 
-int mapped(const std::map<int, int>& map, int key, int otherwise) { return map.contains(key) ? map.at(key) : otherwise; }
+int mapped(const std::map<int, int>& map, int key, int otherwise) {
+    return map.contains(key) ? map.at(key) : otherwise;
+}
 
 void write_sound_numbers(Bytes& out, const GameData& data) {
     for (int number = 0; number < int(MAX_SOUNDS); ++number)

@@ -158,7 +158,9 @@ void write_trigger(Bytes& out, const Trigger& trigger, int version) {
     write_links(out, trigger.links);
 }
 
-void write_reactor_links(Bytes& out, const std::vector<SideRef>& links) { write_links(out.u16(std::ssize(links)), links); }
+void write_reactor_links(Bytes& out, const std::vector<SideRef>& links) {
+    write_links(out.u16(std::ssize(links)), links);
+}
 
 void write_maker(Bytes& out, const RobotMaker& maker, int version) {
     uint32_t robots = 0;

@@ -12,15 +12,15 @@ namespace datagen {
 namespace {
 
 constexpr int ATTEMPTS = 60;
-constexpr double LEVEL_ENOUGH = 0.5; // the most that a wall's normal may point up or down
+constexpr double LEVEL_ENOUGH = 0.5;  // the most that a wall's normal may point up or down
 constexpr double STEEP_ENOUGH = 0.85; // the least for a floor or ceiling
 constexpr double MAX_PORT_WARP = 0.9;
 constexpr double NOOK_SIZE = 22;
 constexpr double MIN_LOOP_SPAN = 50, MAX_LOOP_SPAN = 250;
 constexpr int LOOP_TRIALS = 25;
 constexpr int EXIT_STRAIGHT_SEGMENTS = 3;
-constexpr int LAST_ROOM_SEGMENTS = 30;  // with its tunnel and the exit, about
-constexpr double ROOMS_SHARE = 0.87;    // of the segments; loops and nooks take the rest
+constexpr int LAST_ROOM_SEGMENTS = 30; // with its tunnel and the exit, about
+constexpr double ROOMS_SHARE = 0.87;   // of the segments; loops and nooks take the rest
 
 enum class Facing { sideways, up, down };
 
@@ -89,7 +89,8 @@ std::vector<SideRef> free_ports(const Level& level, const Room& room, Facing fac
             if (level.side(at).child != SOLID || !faces(outward(level, at), facing))
                 continue;
             const Quad quad = side_quad(level, at);
-            const auto shared = std::ranges::count_if(side_vertices(level, at), [&](int v) { return taken.contains(v); });
+            const auto shared =
+                std::ranges::count_if(side_vertices(level, at), [&](int v) { return taken.contains(v); });
             if (shared == 0 && takes_one_tile(quad) && clearance_of(quad) > CUBE_SIZE * 0.45 &&
                 warp_of(level, at) < MAX_PORT_WARP)
                 ports.push_back(at);
@@ -119,7 +120,8 @@ public:
                 return std::nullopt;
         if (!dig_last_room() || !dig_exit())
             return std::nullopt;
-        for (int loops = 1 + static_cast<int>(rooms_.size()) / 4; loops > 0 && dig_loop(); --loops) {}
+        for (int loops = 1 + static_cast<int>(rooms_.size()) / 4; loops > 0 && dig_loop(); --loops) {
+        }
         return std::move(layout_);
     }
 
@@ -235,7 +237,8 @@ private:
                 continue;
             const SideRef from = dice_.pick(ports);
             const Arrival arrival = pick_arrival(from);
-            if (distance(arrival.point, recent_center()) < 110 + 7 * attempt && try_room(parent, from, arrival, kind, zone))
+            if (distance(arrival.point, recent_center()) < 110 + 7 * attempt &&
+                try_room(parent, from, arrival, kind, zone))
                 return true;
         }
         return false;
@@ -253,7 +256,8 @@ private:
             return false;
 
         room.center = center_of(level_, room);
-        tunnels_.push_back({{room.last() + 1, trial.dug().count - room.count}, parent, static_cast<int>(rooms_.size())});
+        tunnels_.push_back(
+            {{room.last() + 1, trial.dug().count - room.count}, parent, static_cast<int>(rooms_.size())});
         rooms_.push_back(room);
         return true;
     }
@@ -266,7 +270,8 @@ private:
             const SideRef from = dice_.pick(ports);
             const Vec3 out = flattened(outward(level_, from));
             const Vec3 direction = turned(out, WORLD_UP, dice_.spread(0.5));
-            const Vec3 end = side_center(level_, from) + normalized(out + direction) * 120 + WORLD_UP * dice_.real(5, 25);
+            const Vec3 end =
+                side_center(level_, from) + normalized(out + direction) * 120 + WORLD_UP * dice_.real(5, 25);
 
             Trial trial(level_);
             int last = bore(level_, from, {end, direction, WORLD_UP}, {}, dice_);
@@ -325,7 +330,8 @@ private:
 
     bool dig_loop() {
         const auto candidates = loop_candidates();
-        for (const LoopCandidate& loop : std::span(candidates).first(std::min<size_t>(candidates.size(), LOOP_TRIALS))) {
+        for (const LoopCandidate& loop :
+             std::span(candidates).first(std::min<size_t>(candidates.size(), LOOP_TRIALS))) {
             Trial trial(level_);
             connect(level_, loop.from, loop.to, pick_style(), dice_);
             if (trial.keep_if_it_fits()) {

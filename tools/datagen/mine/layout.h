@@ -5,8 +5,8 @@
 #include "datagen/mine/dice.h"
 #include "datagen/mine/rooms.h"
 
-#include <optional>
 #include <numeric>
+#include <optional>
 
 namespace datagen {
 

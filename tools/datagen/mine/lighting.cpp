@@ -9,11 +9,11 @@ namespace {
 
 constexpr double HALF_LIGHT_DISTANCE = 26;
 constexpr double MAX_REACH = 105;
-constexpr double STAND_OFF = 5;     // a lamp shines from this far in front of its side
-constexpr double SCATTERED = 0.35;  // the share that also reaches surfaces turned away
-constexpr double LAMP_GLOW = 0.86; // the least light at the corners of the lamp's own side
+constexpr double STAND_OFF = 5;              // a lamp shines from this far in front of its side
+constexpr double SCATTERED = 0.35;           // the share that also reaches surfaces turned away
+constexpr double LAMP_GLOW = 0.86;           // the least light at the corners of the lamp's own side
 constexpr double GLOW_AROUND_CORNERS = 0.55; // the share of that on walls that stand square to it
-constexpr double PROBE_INSET = 0.2; // a vertex is looked at from this share of the way to its segment's centre
+constexpr double PROBE_INSET = 0.2;          // a vertex is looked at from this share of the way to its segment's centre
 
 struct Beam {
     Vec3 towards_lamp;
@@ -46,8 +46,8 @@ public:
             const double squared = dot(way, way);
             if (squared >= MAX_REACH * MAX_REACH)
                 continue;
-            const double falloff = (1 - squared / (MAX_REACH * MAX_REACH)) /
-                                   (1 + squared / (HALF_LIGHT_DISTANCE * HALF_LIGHT_DISTANCE));
+            const double falloff =
+                (1 - squared / (MAX_REACH * MAX_REACH)) / (1 + squared / (HALF_LIGHT_DISTANCE * HALF_LIGHT_DISTANCE));
             if (const double seen = share_seen(lamp.side.segment, source, vertex); seen > 0)
                 lights_[vertex].beams.push_back({normalized(way), lamp.power * falloff * seen});
         }
@@ -75,7 +75,8 @@ private:
             int next = SOLID;
             double nearest = 2;
             for (int side = 0; side < SIDE_COUNT; ++side) {
-                const double start = plane({segment, side}).height_of(from), end = plane({segment, side}).height_of(goal);
+                const double start = plane({segment, side}).height_of(from),
+                             end = plane({segment, side}).height_of(goal);
                 if (end < 0 && start > end && start / (start - end) < nearest) {
                     nearest = start / (start - end);
                     next = level_.segments[segment].sides[side].child;
@@ -89,7 +90,8 @@ private:
     double share_seen(int lamp_segment, Vec3 source, int vertex) const {
         const auto& around = segments_at_[vertex];
         const auto seen = std::ranges::count_if(around, [&](int segment) {
-            return is_in_sight(lamp_segment, source, segment, lerp(level_.vertices[vertex], centers_[segment], PROBE_INSET));
+            return is_in_sight(lamp_segment, source, segment,
+                               lerp(level_.vertices[vertex], centers_[segment], PROBE_INSET));
         });
         return static_cast<double>(seen) / static_cast<double>(around.size());
     }
@@ -109,7 +111,7 @@ private:
     std::vector<SidePlane> planes_;
     std::vector<Vec3> centers_;
     std::vector<std::vector<int>> segments_at_; // by vertex
-    std::vector<VertexLight> lights_;      // by vertex
+    std::vector<VertexLight> lights_;           // by vertex
 };
 
 } // namespace

@@ -74,10 +74,9 @@ Shape crossing(double grandeur, Dice& dice) {
     const int arm = 1 + dice.chance(grandeur);
     const int middle_floor = dice.chance(0.3 + grandeur);
     const Sizes plan = repeated(2 * arm + 1, 26);
-    return {.widths = plan,
-            .heights = repeated(2 * middle_floor + 1, 24),
-            .depths = plan,
-            .is_rock = [=](GridCell c) { return (c.x != arm) + (c.y != middle_floor) + (c.z != arm) > 1; }};
+    return {.widths = plan, .heights = repeated(2 * middle_floor + 1, 24), .depths = plan, .is_rock = [=](GridCell c) {
+                return (c.x != arm) + (c.y != middle_floor) + (c.z != arm) > 1;
+            }};
 }
 
 Shape gallery(double grandeur, Dice& dice) {

@@ -79,7 +79,8 @@ bool new_segments_fit(const Level& level, int first) {
         balls.push_back(bounding_ball(level, segment));
     for (int a = first; a < count; ++a) {
         for (int b = 0; b < a; ++b) {
-            const bool apart = distance(balls[a].center, balls[b].center) > balls[a].radius + balls[b].radius + MIN_ROCK;
+            const bool apart =
+                distance(balls[a].center, balls[b].center) > balls[a].radius + balls[b].radius + MIN_ROCK;
             if (!apart && !share_a_vertex(level.segments[a], level.segments[b]) && !lies_behind_a_side(level, a, b) &&
                 !lies_behind_a_side(level, b, a))
                 return false;

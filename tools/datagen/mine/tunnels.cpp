@@ -81,7 +81,8 @@ int bore(Level& level, SideRef from, const Ring& end, TunnelStyle style, Dice& d
 
     for (int i = 1; i <= count; ++i) {
         const double share = double(i) / count;
-        const auto sample = std::ranges::lower_bound(curve.begin(), curve.end() - 1, total * share, {}, &Sample::travelled);
+        const auto sample =
+            std::ranges::lower_bound(curve.begin(), curve.end() - 1, total * share, {}, &Sample::travelled);
         Ring ring = sample->ring;
         ring.up = turned(ring.up, ring.forward, twist * share);
         const TunnelStyle shape = i < count ? style : TunnelStyle{}; // the last ring is square again

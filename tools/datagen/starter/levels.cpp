@@ -124,7 +124,8 @@ std::string exit_data(int number) {
 }
 
 std::string base_name(int number) {
-    return number < 0 ? "levels" + std::to_string(-number) : (number < 10 ? "level0" : "level") + std::to_string(number);
+    return number < 0 ? "levels" + std::to_string(-number)
+                      : (number < 10 ? "level0" : "level") + std::to_string(number);
 }
 
 } // namespace

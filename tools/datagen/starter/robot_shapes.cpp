@@ -37,13 +37,15 @@ Shape with_launchers(Mesh body, Vec3 shoulder, Surface hull, double size, Surfac
 }
 
 Shape clawed(Mesh body, Vec3 shoulder, Surface hull, double size, double reach) {
-    const Mesh forearm = loft(4, {{-0.5, size * 0.7, size * 0.7, size * 0.7}, {reach * 0.5, size, size, size * 2}}, hull);
+    const Mesh forearm =
+        loft(4, {{-0.5, size * 0.7, size * 0.7, size * 0.7}, {reach * 0.5, size, size, size * 2}}, hull);
     const Mesh talon = loft(4, {{reach * 0.5, size, size, size * 2}, {reach, 0, 0, 0.1}}, {0xD8DCE0});
     return {body, forearm + talon, shoulder, {{0, 0, reach}}};
 }
 
 Shape winged(Mesh body, Vec3 shoulder, Surface hull, double span, double sweep, Vec3 muzzle) {
-    return {body, loft(4, {{0, 1.1, 0.2}, {span, 0.25, 0.05, -sweep, -0.2 * span}}, hull).yawed(0.25), shoulder, {muzzle}};
+    return {
+        body, loft(4, {{0, 1.1, 0.2}, {span, 0.25, 0.05, -sweep, -0.2 * span}}, hull).yawed(0.25), shoulder, {muzzle}};
 }
 
 Shape surveyor() {
@@ -55,8 +57,8 @@ Shape surveyor() {
 
 Shape picker() {
     constexpr Surface HULL{0x70A850};
-    const Mesh body = loft(4, {{-2, 0.6, 0.4}, {-0.4, 1.4, 1.2}, {1.2, 1, 0.6}}, HULL) +
-                      eye(1.2, 0.3, 0.3, AMBER_EYE, 0.5).paired();
+    const Mesh body =
+        loft(4, {{-2, 0.6, 0.4}, {-0.4, 1.4, 1.2}, {1.2, 1, 0.6}}, HULL) + eye(1.2, 0.3, 0.3, AMBER_EYE, 0.5).paired();
     return clawed(body, {1.3, -0.2, -0.2}, HULL, 0.45, 3.6);
 }
 
@@ -75,8 +77,8 @@ Shape hauler() {
 }
 
 Shape sentry() {
-    const Mesh body = loft(8, {{-1.2, 1.2}, {-0.6, 2.4}, {0.4, 2.4}, {0.9, 1.4}}, {0x8898B8}) +
-                      barrel(0.9, 2.8, 0.4) + eye(0.9, 0.25, 0.25, RED_EYE, 0.9).around(4);
+    const Mesh body = loft(8, {{-1.2, 1.2}, {-0.6, 2.4}, {0.4, 2.4}, {0.9, 1.4}}, {0x8898B8}) + barrel(0.9, 2.8, 0.4) +
+                      eye(0.9, 0.25, 0.25, RED_EYE, 0.9).around(4);
     return {.body = body, .muzzles = {{0, 0, 2.8}}};
 }
 
@@ -118,8 +120,9 @@ Shape sapper() {
 
 Shape lancer() {
     constexpr Surface HULL{0x6078D8};
-    const Mesh body = loft(4, {{-3, 0.3}, {-1.4, 1.1, 1}, {0.6, 0.7, 0.7}}, HULL) + eye(0.6, 0.5, 0.15, AMBER_EYE, 0, 0.45) +
-                      barrel(0.6, 4, 0.25) + fin(1.6, 1.8, HULL).moved({0, 0.95, -1.2});
+    const Mesh body = loft(4, {{-3, 0.3}, {-1.4, 1.1, 1}, {0.6, 0.7, 0.7}}, HULL) +
+                      eye(0.6, 0.5, 0.15, AMBER_EYE, 0, 0.45) + barrel(0.6, 4, 0.25) +
+                      fin(1.6, 1.8, HULL).moved({0, 0.95, -1.2});
     return winged(body, {1.05, -0.2, -1.3}, HULL, 2.4, -1.2, {-1.05, 0.2, 5});
 }
 
@@ -127,7 +130,8 @@ Shape shearer() {
     constexpr Surface HULL{0xD03838};
     const Mesh body = loft(4, {{-2.4, 0}, {-0.2, 1, 1.3}, {1, 0.6, 0.5}}, HULL) + eye(1, 0.5, 0.14, BLUE_EYE) +
                       fin(1.6, 1.4, STEEL).moved({0, 1.2, -0.2});
-    const Mesh blade = loft(4, {{-1.6, 0, 0, 1.4}, {0.4, 0.6, 0.25, 0.7}, {2.2, 0.4, 0.12, 1.3}, {4, 0, 0, 0.1}}, {0xD8DCE0});
+    const Mesh blade =
+        loft(4, {{-1.6, 0, 0, 1.4}, {0.4, 0.6, 0.25, 0.7}, {2.2, 0.4, 0.12, 1.3}, {4, 0, 0, 0.1}}, {0xD8DCE0});
     return {body, blade, {0.95, 0, -0.4}, {{0, 0, 4}}};
 }
 
@@ -139,14 +143,15 @@ Shape wraith() {
 
 Shape gyro() {
     const Mesh spoke = loft(4, {{-0.5, 0.9, 0.3, 2.1}, {0.3, 0.9, 0.3, 2.1}, {1.6, 0, 0, 2.7}}, {0x48B098});
-    const Mesh body = loft(6, {{-1.2, 0.6}, {0, 1.4}, {1, 0.8}}, STEEL) + eye(1, 0.6, 0.6, AMBER_EYE) +
-                      spoke.around(3).rolled(0.25);
+    const Mesh body =
+        loft(6, {{-1.2, 0.6}, {0, 1.4}, {1, 0.8}}, STEEL) + eye(1, 0.6, 0.6, AMBER_EYE) + spoke.around(3).rolled(0.25);
     return {.body = body, .muzzles = {{0, 2.7, 1.6}, {-2.3, -1.35, 1.6}, {2.3, -1.35, 1.6}}};
 }
 
 Shape hornet() {
-    const Mesh body = loft(6, {{-3.2, 0, 0, 0, -1}, {-1.6, 1.1, 1.1, 0, -0.3}, {-0.3, 0.5}}, {0xE8C820, Finish::striped}) +
-                      loft(4, {{-0.3, 0.9}, {1.4, 0.6, 0.5}}, STEEL) + eye(1.4, 0.25, 0.25, RED_EYE, 0.32).paired();
+    const Mesh body =
+        loft(6, {{-3.2, 0, 0, 0, -1}, {-1.6, 1.1, 1.1, 0, -0.3}, {-0.3, 0.5}}, {0xE8C820, Finish::striped}) +
+        loft(4, {{-0.3, 0.9}, {1.4, 0.6, 0.5}}, STEEL) + eye(1.4, 0.25, 0.25, RED_EYE, 0.32).paired();
     return winged(body, {1.1, 0.7, 0.2}, {0xD8DCE0}, 2.4, 1.2, {0, -0.8, 1.6});
 }
 
@@ -158,8 +163,8 @@ Shape demolisher() {
 
 Shape bastion() {
     constexpr Surface HULL{0x686C80};
-    const Mesh body = loft(4, {{-1.6, 1.5, 2.4}, {0.6, 1.5, 2.4}, {1.6, 1, 1.2}}, HULL) +
-                      eye(1.6, 0.2, 0.9, RED_EYE, 0.4).paired();
+    const Mesh body =
+        loft(4, {{-1.6, 1.5, 2.4}, {0.6, 1.5, 2.4}, {1.6, 1, 1.2}}, HULL) + eye(1.6, 0.2, 0.9, RED_EYE, 0.4).paired();
     return armed(body, {1.5, 0, -0.2}, {0xD8B028, Finish::striped}, 0.8, 3.6);
 }
 

@@ -16,7 +16,8 @@ Color globe(const Planet& planet, double x, double y) {
     const double longitude = std::atan2(x, z) / TURN;
     const double rock = fractal(longitude, latitude, 12, 21, 5);
     const double belts = noise(0, latitude + 0.03 * rock, 1, 44, 22);
-    const Color surface = mix(planet.dark, planet.light, planet.bands * belts + (1 - planet.bands) * (2.6 * rock - 0.8));
+    const Color surface =
+        mix(planet.dark, planet.light, planet.bands * belts + (1 - planet.bands) * (2.6 * rock - 0.8));
     return surface * (0.04 + 1.05 * smoothstep(-0.15, 0.95, -0.62 * x - 0.42 * y + 0.66 * z));
 }
 
@@ -56,7 +57,8 @@ Painting paint_space(int width, int height, Color nebula, int seed) {
     });
     for (int star = 0; star < width; ++star) {
         const Color tint = mix(rgb(0xFCE0B8), rgb(0xB8D0FC), random_at(star, 1, seed));
-        sky.plot(static_cast<int>(random_at(star, 2, seed) * width), static_cast<int>(random_at(star, 3, seed) * height),
+        sky.plot(static_cast<int>(random_at(star, 2, seed) * width),
+                 static_cast<int>(random_at(star, 3, seed) * height),
                  with_alpha(tint, 0.15 + 0.7 * std::pow(random_at(star, 4, seed), 4)));
     }
     return sky;
@@ -64,7 +66,8 @@ Painting paint_space(int width, int height, Color nebula, int seed) {
 
 void paint_planet(Painting& sky, Point center, double radius, const Planet& planet, double brightness) {
     sky.shade(sky.bounds(), [&](double u, double v) {
-        return planet_pixel(planet, (u * sky.width() - center.x) / radius, (v * sky.height() - center.y) / radius) * brightness;
+        return planet_pixel(planet, (u * sky.width() - center.x) / radius, (v * sky.height() - center.y) / radius) *
+               brightness;
     });
 }
 

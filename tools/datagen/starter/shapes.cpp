@@ -57,8 +57,8 @@ Mesh pack_of_four(Model model) {
 }
 
 Mesh ammunition_box() {
-    Mesh mesh = box({0.8, 0.4, 0.4}, {0x788850}).moved({0, -0.3, 0}) +
-                box({0.82, 0.08, 0.42}, {0xE8C820}).moved({0, -0.3, 0});
+    Mesh mesh =
+        box({0.8, 0.4, 0.4}, {0x788850}).moved({0, -0.3, 0}) + box({0.82, 0.08, 0.42}, {0xE8C820}).moved({0, -0.3, 0});
     for (const double x : {-0.57, -0.19, 0.19, 0.57})
         mesh = mesh + upright(loft(6, {{0.1, 0.15}, {0.55, 0.15}, {0.85, 0}}, {0xE0A848})).moved({x, 0, 0});
     return mesh;
@@ -81,7 +81,8 @@ Shape reactor_shape() {
     const Mesh strut = loft(4, {{-6, 0.6, 0.6, 4.6}, {0, 0.8, 1.2, 6}, {6, 0.6, 0.6, 4.6}}, HAZARD);
     const Mesh gun = loft(4, {{6.8, 0.7}, {8.6, 0.45}}, STEEL).yawed(0.25);
     const Mesh tower = reactor_base() + reactor_base().yawed(0.5) + core + (strut + gun).around(4);
-    return Shape{.body = upright(tower), .muzzles = {{9, 0, 0}, {0, 0, 9}, {-9, 0, 0}, {0, 0, -9}}}.fitted(REACTOR_RADIUS);
+    return Shape{.body = upright(tower), .muzzles = {{9, 0, 0}, {0, 0, 9}, {-9, 0, 0}, {0, 0, -9}}}.fitted(
+        REACTOR_RADIUS);
 }
 
 Mesh reactor_wreck_mesh() {
@@ -131,8 +132,11 @@ Mesh powerup_mesh(Powerup powerup) {
     case POWERUP_QUAD: return cannon(0xE8C820, 0xFC7810, tube(0.1).moved({0.4, 0.4, -0.2}).around(4));
     case POWERUP_VULCAN: return cannon(0x788850, 0xE0A848, tube(0.09).moved({0, 0.24, 0}).around(5));
     case POWERUP_SPREADFIRE: return cannon(0x3868FC, 0x60E0FC, tube(0.11) + tube(0.11).pitched(0.08).around(2));
-    case POWERUP_PLASMA: return cannon(0x20B038, 0x70FC70, tube(0.2, 0.8) + ball(0.3, glowing(0x70FC70)).moved({0, 0, 0.85}));
-    case POWERUP_FUSION: return cannon(0x9838C8, 0xF090FC, loft(6, {{0, 0.2}, {1, 0.55}}, PALE) + plate(6, {1.02, 0.45}, glowing(0xF090FC)));
+    case POWERUP_PLASMA:
+        return cannon(0x20B038, 0x70FC70, tube(0.2, 0.8) + ball(0.3, glowing(0x70FC70)).moved({0, 0, 0.85}));
+    case POWERUP_FUSION:
+        return cannon(0x9838C8, 0xF090FC,
+                      loft(6, {{0, 0.2}, {1, 0.55}}, PALE) + plate(6, {1.02, 0.45}, glowing(0xF090FC)));
     case POWERUP_MISSILE: return carried(MODEL_MISSILE);
     case POWERUP_MISSILE_PACK: return pack_of_four(MODEL_MISSILE);
     case POWERUP_HOMING: return carried(MODEL_HOMING_MISSILE);

@@ -26,18 +26,62 @@ struct Song {
 
 // In the order of the song list: title, briefing, exit sequence, end of mission, credits, then the levels.
 constexpr Song SONGS[] = {
-    {"title.hmi", 45, 16, {0, 5, 3, 4}, BRASS, "0---4---7-----6-4-------2-4-2---", "0..0..0.0..0..4.", "k.h.s.h.k.k.s.h."},
+    {"title.hmi",
+     45,
+     16,
+     {0, 5, 3, 4},
+     BRASS,
+     "0---4---7-----6-4-------2-4-2---",
+     "0..0..0.0..0..4.",
+     "k.h.s.h.k.k.s.h."},
     {"briefing.hmi", 40, 24, {0, 0, 5, 6}, VIBRAPHONE, "0.4.7.4.2.4.9.4.", "0-------0---4---", "h...h...h...h.h."},
     {"escape.hmi", 43, 10, {0, 2, 5, 6}, SAW_LEAD, "0247024702470479", "0.0.0.0.0.0.0.7.", "khshkhshkhshkkss"},
-    {"victory.hmi", 45, 18, {2, 6, 5, 2}, BRASS, "0-0-4---7-------9---7---4-7-----", "0---4---0---4---", "k...s...k.k.s..."},
-    {"credits.hmi", 41, 20, {2, 5, 0, 6}, VIBRAPHONE, "4--2--0-2---4---7--4--2-4-------", "0-----4-7-----4-", "k.h.h.h.s.h.h.h."},
-    {"shaft.hmi", 40, 14, {0, 0, 6, 5}, SQUARE_LEAD, "7..4..2.0---....2..4..5.4---....", "0.00.0.00.00.7.6", "k.hhs.hkk.hhs.hh"},
-    {"deep.hmi", 38, 17, {0, 3, 0, 4}, VIBRAPHONE, "0...7...6.4.....0...7...8.7.4...", "0--0--0-0--0--2-", "k..hk.s.h.k.s..h"},
-    {"smelter.hmi", 42, 12, {0, 5, 6, 0}, SAW_LEAD, "4-4-3-2-4---0---2-2-1-0-2---4---", "0070007000700760", "k.h.s.hkh.k.s.hs"},
+    {"victory.hmi",
+     45,
+     18,
+     {2, 6, 5, 2},
+     BRASS,
+     "0-0-4---7-------9---7---4-7-----",
+     "0---4---0---4---",
+     "k...s...k.k.s..."},
+    {"credits.hmi",
+     41,
+     20,
+     {2, 5, 0, 6},
+     VIBRAPHONE,
+     "4--2--0-2---4---7--4--2-4-------",
+     "0-----4-7-----4-",
+     "k.h.h.h.s.h.h.h."},
+    {"shaft.hmi",
+     40,
+     14,
+     {0, 0, 6, 5},
+     SQUARE_LEAD,
+     "7..4..2.0---....2..4..5.4---....",
+     "0.00.0.00.00.7.6",
+     "k.hhs.hkk.hhs.hh"},
+    {"deep.hmi",
+     38,
+     17,
+     {0, 3, 0, 4},
+     VIBRAPHONE,
+     "0...7...6.4.....0...7...8.7.4...",
+     "0--0--0-0--0--2-",
+     "k..hk.s.h.k.s..h"},
+    {"smelter.hmi",
+     42,
+     12,
+     {0, 5, 6, 0},
+     SAW_LEAD,
+     "4-4-3-2-4---0---2-2-1-0-2---4---",
+     "0070007000700760",
+     "k.h.s.hkh.k.s.hs"},
     {"frost.hmi", 44, 15, {0, 6, 3, 5}, SQUARE_LEAD, "9.7.4.7.9.7.4.2.", "0---..0-4---..4-", "k.hh.hs.hhk.hhs."},
 };
 
-int pitch_of(const Song& song, int octave, int degree) { return song.key + 12 * (octave + degree / 7) + MINOR[degree % 7]; }
+int pitch_of(const Song& song, int octave, int degree) {
+    return song.key + 12 * (octave + degree / 7) + MINOR[degree % 7];
+}
 
 void play(SongTrack& track, const Song& song, int step, std::string_view part, Channel channel, int octave, int chord) {
     const size_t at = step % part.size();
@@ -60,7 +104,11 @@ Bytes arrange(const Song& song) {
             for (const int degree : {0, 2, 4})
                 track.note(tick, PAD, pitch_of(song, 1, chord + degree), 56, STEPS_PER_BAR * song.ticks_per_step - 2);
         if (const char drum = song.drums[step % song.drums.size()]; drum != '.')
-            track.note(tick, DRUM_CHANNEL, drum == 'k' ? KICK : drum == 's' ? SNARE : HI_HAT, drum == 'h' ? 60 : 100, 4);
+            track.note(tick, DRUM_CHANNEL,
+                       drum == 'k'   ? KICK
+                       : drum == 's' ? SNARE
+                                     : HI_HAT,
+                       drum == 'h' ? 60 : 100, 4);
     }
     return song_file({track.end_at(BARS * STEPS_PER_BAR * song.ticks_per_step)});
 }

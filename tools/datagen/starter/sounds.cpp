@@ -33,7 +33,8 @@ void add_weapons(GameData& data) {
     add(data, SND_SPREADFIRE, MEDIUM, zap(0.18, {900, 300}) + zap(0.18, {1130, 380}));
     add(data, SND_PLASMA, MEDIUM, tone(bell, 0.18, {700, 160}).fading().trembling(60, 0.5));
     add(data, SND_FUSION, LOUD, zap(0.6, {520, 50}).trembling(35, 0.5) + boom(0.5, 1500) * 0.6);
-    add(data, SND_FUSION_CHARGING, MEDIUM, (tone(saw, 0.4, {110, 190}) + tone(sine, 0.4, {330, 570})).trembling(24).swelling());
+    add(data, SND_FUSION_CHARGING, MEDIUM,
+        (tone(saw, 0.4, {110, 190}) + tone(sine, 0.4, {330, 570})).trembling(24).swelling());
     add(data, SND_FLARE, SOFT, hiss(0.3, {1200, 4000}).fading() + tone(sine, 0.08, {300, 700}).fading());
     add(data, SND_MISSILE, MEDIUM, hiss(0.7, {2600, 500}).fading(1.4) + tone(sine, 0.15, {160, 60}).fading());
     add(data, SND_HEAVY_MISSILE, LOUD, hiss(1, {1400, 200}).fading(1.2) + tone(saw, 0.5, {90, 45}).fading());
@@ -63,7 +64,8 @@ void add_impacts(GameData& data) {
 }
 
 void add_machines(GameData& data) {
-    add(data, SND_DOOR_OPENS, MEDIUM, (tone(saw, 0.7, {70, 130}) + hiss(0.7, {900, 2400}) * 0.5).swelling() + clang(0.15, 160));
+    add(data, SND_DOOR_OPENS, MEDIUM,
+        (tone(saw, 0.7, {70, 130}) + hiss(0.7, {900, 2400}) * 0.5).swelling() + clang(0.15, 160));
     add(data, SND_DOOR_CLOSES, MEDIUM, tone(saw, 0.7, {130, 70}).swelling() + boom(0.25, 800).delayed(0.68));
     add(data, SND_ROCK_SLIDES, MEDIUM, hiss(0.9, 260).trembling(17, 0.5).swelling());
     add(data, SND_REFUEL, SOFT, (tone(sine, 0.36, {330, 440}) + tone(sine, 0.36, {495, 660})).swelling());
@@ -72,13 +74,17 @@ void add_machines(GameData& data) {
     add(data, SND_POWERUP_FADES, SOFT, tone(sine, 0.35, {1300, 400}).trembling(30).fading(1));
     // These two loop, so each holds a whole number of cycles.
     add(data, SND_MONITOR_HUM, 0.06, tone(saw, 1, 100) + tone(sine, 1, 203) * 0.4);
-    add(data, SND_BOSS_LOOP, MEDIUM, (tone(saw, 2, 55) + tone(saw, 2, 56.5) + tone(square, 2, 82) * 0.5).trembling(2, 0.6));
-    add(data, SND_BOSS_DYING, LOUD, tone(saw, 4, {420, 35}).trembling(9).fading(0.6) + hiss(4, {300, 2000}).swelling() * 0.6);
+    add(data, SND_BOSS_LOOP, MEDIUM,
+        (tone(saw, 2, 55) + tone(saw, 2, 56.5) + tone(square, 2, 82) * 0.5).trembling(2, 0.6));
+    add(data, SND_BOSS_DYING, LOUD,
+        tone(saw, 4, {420, 35}).trembling(9).fading(0.6) + hiss(4, {300, 2000}).swelling() * 0.6);
     for (int voice = 0; voice < ROBOT_VOICES; ++voice) {
         const double pitch = 880 * std::pow(0.66, voice);
         const Wave call = tone(square, 0.12, {pitch, pitch * 1.5}).swelling();
-        add(data, SND_ROBOT_SEES + voice, MEDIUM, call + tone(bell, 0.3, {pitch * 1.2, pitch * 2}).trembling(31).fading(1).delayed(0.14));
-        add(data, SND_ROBOT_TAUNTS + voice, SOFT, tone(bell, 0.45, {pitch, pitch * 0.7}).trembling(22 - 2 * voice, 1).swelling());
+        add(data, SND_ROBOT_SEES + voice, MEDIUM,
+            call + tone(bell, 0.3, {pitch * 1.2, pitch * 2}).trembling(31).fading(1).delayed(0.14));
+        add(data, SND_ROBOT_TAUNTS + voice, SOFT,
+            tone(bell, 0.45, {pitch, pitch * 0.7}).trembling(22 - 2 * voice, 1).swelling());
     }
 }
 
@@ -99,7 +105,8 @@ void add_pickups(GameData& data) {
 void add_signals(GameData& data) {
     add(data, SND_SIREN, MEDIUM, tone(saw, 0.55, {330, 560}).swelling());
     for (int digit = 0; digit < 10; ++digit) // rising as the time runs out
-        add(data, SND_COUNTDOWN + digit, LOUD, tone(square, digit ? 0.25 : 0.8, 1320 * std::exp2(-digit / 9.0)).fading(0.5));
+        add(data, SND_COUNTDOWN + digit, LOUD,
+            tone(square, digit ? 0.25 : 0.8, 1320 * std::exp2(-digit / 9.0)).fading(0.5));
     add(data, SND_COUNTDOWN_WARNING, LOUD, chime(square, 0.16, {12, 6, 12, 6, 12, 6}));
     add(data, SND_COUNTDOWN_BEGINS, LOUD, chime(saw, 0.3, {0, -6, 0, -6}).echoing(0.2));
     add(data, SND_HOMING_WARNING, SOFT, tone(square, 0.07, 1480).swelling());

@@ -52,7 +52,8 @@ Painting pipes() {
     const struct {
         int y, thickness;
         Color color;
-    } runs[] = {{3, 14, rgb(0xB07848)}, {21, 6, STEEL}, {30, 6, STEEL}, {40, 10, rgb(0x6888A8)}, {54, 6, rgb(0x809468)}};
+    } runs[] = {
+        {3, 14, rgb(0xB07848)}, {21, 6, STEEL}, {30, 6, STEEL}, {40, 10, rgb(0x6888A8)}, {54, 6, rgb(0x809468)}};
     for (const auto& [y, thickness, color] : runs) {
         wall.fill({0, y + thickness, SIZE, 2}, with_alpha(BLACK, 0.5));
         paint_pipe(wall, {0, y, SIZE, thickness}, color);
@@ -131,9 +132,9 @@ Painting exit_sign() {
     Painting sign(SIZE, SIZE);
     sign.fill({8, 21, 48, 22}, rgb(0x082010));
     sign.outline({8, 21, 48, 22}, STEEL);
-    const Point strokes[][2] = {{{14, 27}, {14, 37}}, {{14, 27}, {20, 27}}, {{14, 32}, {19, 32}}, {{14, 37}, {20, 37}},
-                                {{25, 27}, {32, 37}}, {{32, 27}, {25, 37}}, {{37, 27}, {37, 37}}, {{42, 27}, {50, 27}},
-                                {{46, 27}, {46, 37}}};
+    const Point strokes[][2] = {{{14, 27}, {14, 37}}, {{14, 27}, {20, 27}}, {{14, 32}, {19, 32}},
+                                {{14, 37}, {20, 37}}, {{25, 27}, {32, 37}}, {{32, 27}, {25, 37}},
+                                {{37, 27}, {37, 37}}, {{42, 27}, {50, 27}}, {{46, 27}, {46, 37}}};
     for (const auto& [from, to] : strokes)
         sign.line(from, to, GREEN, 2.2);
     return sign;

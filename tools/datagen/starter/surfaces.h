@@ -10,9 +10,9 @@ constexpr int TEXTURE_SIZE = 64;
 
 struct Rock {
     Color dark, light;
-    int stones = 4;       // across the texture
-    double cracks = 0.5;  // how deep the joints between them are
-    double strata = 0;    // how strongly it is layered
+    int stones = 4;      // across the texture
+    double cracks = 0.5; // how deep the joints between them are
+    double strata = 0;   // how strongly it is layered
     Color vein = CLEAR;
 };
 

@@ -17,7 +17,7 @@ struct Site : Layout {
     const LevelPlan& plan;
     Dice& dice;
     std::vector<Lamp> lamps{};
-    std::set<int> occupied{}; // segments that hold an object
+    std::set<int> occupied{};  // segments that hold an object
     std::vector<int> caches{}; // hidden or guarded segments, which are to hold the best finds
 
     const Room& last_room() const { return rooms.back(); }

@@ -60,7 +60,8 @@ void paint_room(Site& site, const Room& room) {
     for (SideRef at : solid_sides(level, room)) {
         if (!is_natural(room.kind) && is_pillar(level, room, at)) {
             level.side(at).texture = pillars;
-        } else if (room.kind == RoomKind::lava_pit && at.side == BOTTOM && side_center(level, at).y < room.center.y - 12) {
+        } else if (room.kind == RoomKind::lava_pit && at.side == BOTTOM &&
+                   side_center(level, at).y < room.center.y - 12) {
             level.side(at).texture = TEX_LAVA;
             site.lamps.push_back({at, LAVA_GLOW});
         }
@@ -74,12 +75,14 @@ void paint_tunnel(Site& site, const Tunnel& tunnel) {
     const bool is_lined = !is_natural(from.kind) && !is_natural(to.kind) && site.dice.chance(0.4);
     const Texture lining = site.dice.pick(std::array{TEX_RIBBED, TEX_PIPES, theme.walls});
     paint_stretch(site.level, tunnel,
-                  is_lined ? Surfaces{lining, TEX_TREAD_PLATE, theme.walls} : natural_surfaces(theme, std::max(from.zone, to.zone)));
+                  is_lined ? Surfaces{lining, TEX_TREAD_PLATE, theme.walls}
+                           : natural_surfaces(theme, std::max(from.zone, to.zone)));
 }
 
 bool is_near_a_lamp(const Site& site, std::size_t first_lamp, Vec3 point) {
-    return std::any_of(site.lamps.begin() + std::ptrdiff_t(first_lamp), site.lamps.end(),
-                       [&](const Lamp& lamp) { return distance(side_center(site.level, lamp.side), point) < LAMP_SPACING; });
+    return std::any_of(site.lamps.begin() + std::ptrdiff_t(first_lamp), site.lamps.end(), [&](const Lamp& lamp) {
+        return distance(side_center(site.level, lamp.side), point) < LAMP_SPACING;
+    });
 }
 
 // Ceilings first, from the middle outwards; then walls that are still far from any lamp.
@@ -124,7 +127,8 @@ int hang_ornaments(Site& site, const Room& room, int monitors_left) {
         if (hung > std::ssize(sides) / 7)
             break;
         const bool is_monitor = hung == 0 && monitors_left > 0;
-        if (try_overlay(site.level, at, is_monitor ? site.dice.pick(std::array{TEX_MONITOR_GRAPH, TEX_MONITOR_RADAR}) : TEX_VENT)) {
+        if (try_overlay(site.level, at,
+                        is_monitor ? site.dice.pick(std::array{TEX_MONITOR_GRAPH, TEX_MONITOR_RADAR}) : TEX_VENT)) {
             monitors += is_monitor;
             ++hung;
         }
@@ -144,7 +148,8 @@ void signpost_exit(Site& site) {
 // Panels that flare up when the super boss gates a robot in.
 void hang_boss_gates(Site& site) {
     auto sides = solid_sides(site.level, site.last_room());
-    std::erase_if(sides, [&](SideRef at) { return !is_wall(site.level, at) || !takes_one_tile(side_quad(site.level, at)); });
+    std::erase_if(sides,
+                  [&](SideRef at) { return !is_wall(site.level, at) || !takes_one_tile(side_quad(site.level, at)); });
     for (SideRef at : {sides.front(), sides[sides.size() / 2], sides.back()}) {
         site.level.side(at).texture = TEX_BOSS_GATE;
         fit_one_tile(site.level, at);
@@ -156,12 +161,16 @@ void hang_boss_gates(Site& site) {
 
 void paint_stretch(Level& level, const Stretch& stretch, Surfaces surfaces) {
     for (SideRef at : solid_sides(level, stretch))
-        paint(level, at, is_floor(level, at) ? surfaces.floor : is_ceiling(level, at) ? surfaces.ceiling : surfaces.wall);
+        paint(level, at,
+              is_floor(level, at)     ? surfaces.floor
+              : is_ceiling(level, at) ? surfaces.ceiling
+                                      : surfaces.wall);
 }
 
 bool try_overlay(Level& level, SideRef at, Texture overlay) {
     Side& side = level.side(at);
-    const bool is_plain = side.texture < TEX_LAVA || side.texture == TEX_REACTOR_WALL || side.texture == TEX_EXIT_TUNNEL;
+    const bool is_plain =
+        side.texture < TEX_LAVA || side.texture == TEX_REACTOR_WALL || side.texture == TEX_EXIT_TUNNEL;
     if (side.child != SOLID || side.overlay != 0 || !is_plain || !takes_one_tile(side_quad(level, at)))
         return false;
     side.overlay = overlay;
