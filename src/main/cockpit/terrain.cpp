@@ -179,8 +179,7 @@ void render_terrain(const TerrainPlacement& placement, const raster_bitmap& text
         const std::span<g3_point> next_row = grid.row(row + 1);
         far_to_near(cells, viewer_column, [&](int column) {
             draw_cell(row, column, this_row, next_row, texture);
-            if (touches(row, placement.exit_point_bmy) && touches(column, placement.exit_point_bmx) &&
-                ++exit_cells_drawn == CELLS_AROUND_EXIT)
+            if (touches(row, exit_row) && touches(column, exit_column) && ++exit_cells_drawn == CELLS_AROUND_EXIT)
                 draw_mine();
         });
     });

@@ -1,3 +1,4 @@
+#include "main/ai/ai.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/text.h"
 #include "main/game/game_mode.h"
@@ -5,7 +6,10 @@
 #include "main/multi/kills.h"
 #include "main/multi/messages.h"
 #include "main/pilot/statistics.h"
+#include "main/weapons/morph.h"
+#include "main/world/geometry.h"
 #include "main/world/object.h"
+#include "main/world/object_image.h"
 #include "main/world/reactor.h"
 #include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
@@ -203,6 +207,23 @@ TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     net.deliver(6, packet_about(6, NETPKT_QUIT_JOINING));
     EXPECT_FALSE(Network_send_objects);
     EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, MorphingRobotIsTransferredWhole) {
+    net.host_game_with(1);
+    morph_start(Objects[create_robot(0, 3, compute_segment_center(Segments[3]))]);
+    network_welcome_player(packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    while (Network_send_objects)
+        network_send_objects();
+
+    std::vector<object> robots;
+    for (const SentPacket& packet : net.take_sent(NETPKT_OBJECTS))
+        if (packet.bytes.size() > OBJECT_IMAGE_SIZE)
+            robots.push_back(unpack_object(std::span(packet.bytes).last<OBJECT_IMAGE_SIZE>()));
+    std::erase_if(robots, [](const object& obj) { return obj.type != OBJECT_TYPE_ROBOT; });
+    ASSERT_EQ(robots.size(), 1u);
+    EXPECT_EQ(robots[0].control_type, CONTROL_TYPE_AI);
+    EXPECT_EQ(robots[0].render_type, RENDER_TYPE_POLYGON_MODEL);
 }
 
 TEST_F(Hosting, LevelEndWaitsForTheLivingAndHearsOfASecretExit) {
