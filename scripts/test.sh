@@ -13,9 +13,10 @@ long) selection=(--tests-regex '^Long' --timeout 14400); shift ;;
 esac
 
 if [ $preset = arm ]; then
+    need_packages iproute2
     prepare_arm
 else
-    need_packages "${game_packages[@]}" libgtest-dev
+    need_packages "${game_packages[@]}" libgtest-dev iproute2
 fi
 build $preset
 ctest --test-dir "$root/build/$preset" -j "$jobs" --output-on-failure --no-tests=error "${selection[@]}" "$@"
