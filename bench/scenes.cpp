@@ -82,7 +82,9 @@ public:
     void turn_and_fire() {
         game.press(BUTTON_LEFT);
         game.press(BUTTON_R);
+        const int first_frame = FrameCount;
         play(10);
+        EXPECT_NEAR(FrameCount - first_frame, 10 * FRAME_RATE, 1) << "The game sleeps in the middle of its frames";
     }
 
     GameDriver game;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 using fix = int32_t;    // 16.16 fixed point
 using fixang = int16_t; // 0x10000 is a full turn
@@ -30,9 +31,24 @@ constexpr uint32_t fix_magnitude(fix value) {
 // Rounds toward zero.
 constexpr fix fixmul(fix a, fix b) { return static_cast<fix>(quad{a} * b / FIX_ONE); }
 
+#if defined(__arm__) && !defined(__ARM_FEATURE_IDIV)
+constexpr bool HAS_DIVIDE_INSTRUCTION = false;
+#else
+constexpr bool HAS_DIVIDE_INSTRUCTION = true;
+#endif
+
+[[gnu::const]] int32_t divide_by_reciprocal(quad dividend, int32_t divisor); // see core/divider.h
+
+// The low word of the quotient, rounded toward zero. The divisor must not be zero.
+constexpr int32_t divide_quad(quad dividend, int32_t divisor) {
+    if (HAS_DIVIDE_INSTRUCTION || std::is_constant_evaluated())
+        return static_cast<int32_t>(dividend / divisor);
+    return divide_by_reciprocal(dividend, divisor);
+}
+
 // Both give the raw value 1 for a divisor of zero.
-constexpr fix fixdiv(fix a, fix b) { return b ? static_cast<fix>(quad{a} * FIX_ONE / b) : 1; }
-constexpr fix fixmuldiv(fix a, fix b, fix c) { return c ? static_cast<fix>(quad{a} * b / c) : 1; }
+constexpr fix fixdiv(fix a, fix b) { return b ? divide_quad(quad{a} * FIX_ONE, b) : 1; }
+constexpr fix fixmuldiv(fix a, fix b, fix c) { return c ? divide_quad(quad{a} * b, c) : 1; }
 
 constexpr quad& fixmulaccum(quad& sum, fix a, fix b) { return sum += quad{a} * b; }
 constexpr fix fixquadadjust(quad sum) { return static_cast<fix>(sum >> 16); } // rounds toward minus infinity

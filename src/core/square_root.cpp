@@ -1,3 +1,4 @@
+#include "core/divider.h"
 #include "core/fix.h"
 
 #include <algorithm>
@@ -6,46 +7,62 @@
 
 namespace {
 
-template <class Word> struct Root { Word floor, remainder; };
-
-// One bit of the root a turn, with shifts and subtractions only: the console cannot divide.
-template <class Word> constexpr Root<Word> integer_root(Word value) {
-    Word root = 0;
-    for (Word bit = Word{1} << ((std::bit_width(value | 1) - 1) & ~1u); bit; bit >>= 2) {
-        const Word trial = root + bit;
-        root >>= 1;
-        if (value >= trial) {
-            value -= trial;
-            root += bit;
-        }
-    }
-    return {root, value};
+// One bit of the root a turn; for building the tables.
+consteval uint32_t floor_root(uint64_t value) {
+    uint32_t root = 0;
+    for (uint32_t bit = 1u << 31; bit; bit >>= 1)
+        if (uint64_t{root | bit} * (root | bit) <= value)
+            root |= bit;
+    return root;
 }
 
-template <class Word> uint32_t rounded_root(Word value) {
-    const auto [floor, remainder] = integer_root(value);
-    const bool one_below_a_square = remainder == 2 * floor;
-    return static_cast<uint32_t>(floor) + (remainder > floor && !one_below_a_square);
+// For each top byte, 2^30 / sqrt(x) in the middle of its range, where x is a word taken as a fraction from 1/4 to 1.
+constexpr auto INVERSE_ROOTS = []() consteval {
+    std::array<uint32_t, 256> table{};
+    for (unsigned top = 64; top < table.size(); ++top)
+        table[top] = floor_root((uint64_t{1} << 49) / (2 * top + 1)) << 10;
+    return table;
+}
+();
+
+// A step of Newton's method, which doubles the good bits without dividing.
+uint32_t refine_inverse_root(uint32_t inverse, uint32_t x) {
+    return high_product(inverse, (3u << 28) - high_product(high_product(inverse, x) * 2, inverse) / 2) << 3;
+}
+
+// The value must be positive.
+uint32_t rounded_root(quad value) {
+    const int shift = std::countl_zero(uint64_t(value)) / 2;
+    const auto x = uint32_t(uint64_t(value) << 2 * shift >> 32);
+    const uint32_t inverse = refine_inverse_root(refine_inverse_root(INVERSE_ROOTS[x >> 24], x), x);
+
+    uint32_t root = high_product(x, inverse) << 2 >> shift;
+    quad remainder = quad(uint64_t(value) - uint64_t{root} * root);
+    for (; remainder < 0; --root)
+        remainder += 2 * quad{root} - 1;
+    for (; remainder > 2 * quad{root}; ++root)
+        remainder -= 2 * quad{root} + 1;
+
+    const bool one_below_a_square = remainder == 2 * quad{root};
+    return root + (remainder > root && !one_below_a_square);
 }
 
 // Entry i is 2^24 / sqrt(i).
-constexpr auto isqrt_guess_table = [] {
+constexpr auto isqrt_guess_table = []() consteval {
     std::array<fix, 1024> table{INT32_MIN};
     for (unsigned i = 1; i < table.size(); ++i)
-        table[i] = static_cast<fix>(integer_root((uint64_t{1} << 48) / i).floor);
+        table[i] = static_cast<fix>(floor_root((uint64_t{1} << 48) / i));
     return table;
-}();
+}
+();
 
 } // namespace
 
-uint16_t long_sqrt(int32_t value) { return value > 0 ? rounded_root(static_cast<uint32_t>(value)) : 0; }
+uint16_t long_sqrt(int32_t value) { return static_cast<uint16_t>(quad_sqrt(value)); }
 
 uint32_t quad_sqrt(quad value) {
-    if (value < 0)
-        return 0;
-    if (value <= UINT32_MAX)
-        return rounded_root(static_cast<uint32_t>(value));
-    return std::min<uint32_t>(rounded_root(static_cast<uint64_t>(value)), FIX_MAX);
+    constexpr quad LARGEST_SQUARE = quad{FIX_MAX} * FIX_MAX;
+    return value <= 0 ? 0 : value >= LARGEST_SQUARE ? FIX_MAX : rounded_root(value);
 }
 
 fix fix_sqrt(fix value) { return long_sqrt(value) << 8; }

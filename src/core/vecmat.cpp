@@ -1,12 +1,20 @@
 #include "core/vecmat.h"
 
+#include "core/divider.h"
+
 #include <utility>
 
 namespace {
 
+[[gnu::always_inline]] inline vms_vector scale_by_ratio(const vms_vector& v, fix numerator, fix denominator) {
+    const Divider divider(denominator);
+    return {divider.divide(quad{v.x} * numerator), divider.divide(quad{v.y} * numerator),
+            divider.divide(quad{v.z} * numerator)};
+}
+
 fix divide_by_length(vms_vector& dest, const vms_vector& v, fix length) {
     if (length > 0)
-        dest = {fixdiv(v.x, length), fixdiv(v.y, length), fixdiv(v.z, length)};
+        dest = scale_by_ratio(v, FIX_ONE, length);
     return length;
 }
 
@@ -48,8 +56,7 @@ void complete_without_bank(vms_matrix& m) {
 } // namespace
 
 vms_vector vm_vec_scale2(const vms_vector& v, fix numerator, fix denominator) {
-    return {fixmuldiv(v.x, numerator, denominator), fixmuldiv(v.y, numerator, denominator),
-            fixmuldiv(v.z, numerator, denominator)};
+    return denominator ? scale_by_ratio(v, numerator, denominator) : vms_vector{1, 1, 1}; // as fixmuldiv
 }
 
 vms_matrix vm_matrix_x_matrix(const vms_matrix& a, const vms_matrix& b) {

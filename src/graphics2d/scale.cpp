@@ -59,11 +59,8 @@ public:
     const uint8_t* row(int y) {
         if (!encoded_)
             return bitmap_.row(y);
-        if (y != decoded_y_) {
-            std::memset(scale_rle_data.data(), TRANSPARENCY_COLOR, size_t(bitmap_.w)); // a row may end early
-            gr_rle_decode(encoded_->seek(y), scale_rle_data.data());
-            decoded_y_ = y;
-        }
+        std::memset(scale_rle_data.data(), TRANSPARENCY_COLOR, size_t(bitmap_.w)); // a row may end early
+        gr_rle_decode(encoded_->seek(y), scale_rle_data.data());
         return scale_rle_data.data();
     }
 
@@ -71,7 +68,6 @@ private:
     static inline std::array<uint8_t, MAX_RLE_WIDTH> scale_rle_data;
     const raster_bitmap& bitmap_;
     std::optional<RleRows> encoded_;
-    int decoded_y_ = -1;
 };
 
 template <bool Masked> void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step) {
@@ -82,48 +78,65 @@ template <bool Masked> void reduce_row(uint8_t* dest, const uint8_t* source, int
     }
 }
 
+// Calls draw(first canvas row, number of rows, source pixels) for each source row that shows.
+template <class DrawRows> void for_each_source_row(const raster_bitmap& bitmap, const SpriteAxis& down, DrawRows draw) {
+    SourceRows source(bitmap);
+    const fix step = down.step();
+    fix v = down.from;
+    for (int y = down.first; y <= down.last;) {
+        const int top = y, source_row = f2i(v);
+        for (; y <= down.last && f2i(v) == source_row; v += step)
+            ++y;
+        draw(top, y - top, source.row(source_row));
+    }
+}
+
 // Spreads source_steps + 1 pixels over dest_steps + 1 in runs, the first and the last being half as long.
 class RunSlicer {
 public:
-    RunSlicer(int source_steps, int dest_steps)
-        : source_steps_(source_steps), whole_(dest_steps / source_steps), remainder_(dest_steps % source_steps) {}
-
-    void magnify_row(uint8_t* dest, const uint8_t* source) const {
-        const auto run = [&](int length) {
-            const uint8_t color = *source++;
-            if (color != TRANSPARENCY_COLOR)
-                for (int i = 0; i < length; ++i)
-                    dest[i] = color;
-            dest += length;
-        };
-        const int whole = whole_, adjust_up = 2 * remainder_, adjust_down = 2 * source_steps_;
+    RunSlicer(int source_steps, int dest_steps) : runs_(source_steps + 1) {
+        const int whole = dest_steps / source_steps, remainder = dest_steps % source_steps;
+        const int adjust_up = 2 * remainder, adjust_down = 2 * source_steps;
         const bool odd = whole & 1;
-        int error = remainder_ - (odd ? source_steps_ : adjust_down);
+        int error = remainder - (odd ? source_steps : adjust_down);
 
-        run(whole / 2 + (remainder_ != 0 || odd));
-        for (int middle = source_steps_ - 1; middle > 0; --middle) {
+        add_run(0, whole / 2 + (remainder != 0 || odd));
+        for (int middle = 1; middle < source_steps; ++middle) {
             error += adjust_up;
             const bool longer = error > 0;
             if (longer)
                 error -= adjust_down;
-            run(whole + longer);
+            add_run(middle, whole + longer);
         }
-        run(whole / 2 + 1);
+        add_run(source_steps, whole / 2 + 1);
+    }
+
+    // Each stretch of opaque pixels is magnified once, and copied from there to the other rows.
+    void magnify(uint8_t* dest, int rowsize, int rows, const uint8_t* source) const {
+        const auto is_hole = [](uint8_t color) { return color == TRANSPARENCY_COLOR; };
+        for (const uint8_t *end = source, *const last = source + runs_; end != last;) {
+            const uint8_t* const start = std::find_if_not(end, last, is_hole);
+            if (start == last)
+                return;
+            end = std::find_if(start, last, is_hole);
+            const int left = run_starts_[start - source], right = run_starts_[end - source];
+            for (int x = left; x < right; ++x)
+                dest[x] = source[source_columns_[x]];
+            for (int row = 1; row < rows; ++row)
+                std::memcpy(dest + row * rowsize + left, dest + left, size_t(right - left));
+        }
     }
 
 private:
-    int source_steps_, whole_, remainder_;
-};
+    static void add_run(int column, int length) {
+        std::fill_n(&source_columns_[run_starts_[column]], length, uint16_t(column));
+        run_starts_[column + 1] = uint16_t(run_starts_[column] + length);
+    }
 
-template <class DrawRow>
-void draw_sprite_rows(const raster_bitmap& bitmap, const SpriteAxis& across, const SpriteAxis& down, DrawRow draw) {
-    const raster_bitmap& canvas = grd_curcanv->bitmap;
-    SourceRows source(bitmap);
-    const fix step = down.step();
-    fix v = down.from;
-    for (int y = down.first; y <= down.last; ++y, v += step)
-        draw(canvas.row(y) + across.first, source.row(f2i(v)));
-}
+    // Static, as a canvas can be too wide for the stack.
+    static inline std::array<uint16_t, MAX_BITMAP_SIZE + 1> run_starts_, source_columns_;
+    int runs_;
+};
 
 } // namespace
 
@@ -164,13 +177,14 @@ void scale_bitmap(const raster_bitmap& bitmap, screen_point top_left, screen_poi
     if (source_steps <= 0 || source_steps >= dest_steps) {
         const auto reduce = bitmap.flags & BMF_RLE ? reduce_row<true> : reduce_row<false>;
         const fix step = across->step();
-        draw_sprite_rows(bitmap, *across, *down, [&](uint8_t* dest, const uint8_t* source) {
-            reduce(dest, source, dest_steps + 1, across->from, step);
+        for_each_source_row(bitmap, *down, [&](int top, int rows, const uint8_t* source) {
+            for (int y = top; y < top + rows; ++y)
+                reduce(canvas.row(y) + across->first, source, dest_steps + 1, across->from, step);
         });
     } else if (source_steps > 1) {
         const RunSlicer slicer(source_steps, dest_steps);
-        draw_sprite_rows(bitmap, *across, *down, [&](uint8_t* dest, const uint8_t* source) {
-            slicer.magnify_row(dest, source + f2i(across->from));
+        for_each_source_row(bitmap, *down, [&](int top, int rows, const uint8_t* source) {
+            slicer.magnify(canvas.row(top) + across->first, canvas.rowsize, rows, source + f2i(across->from));
         });
     }
 }

@@ -60,7 +60,7 @@ struct Glyph {
 };
 
 // Calls plot(column, row, colour) for the pixels that a one-colour glyph paints.
-template <class Plot> void plot_glyph(const raster_canvas& canvas, const Glyph& glyph, Plot plot) {
+template <class Plot> void plot_glyph(const raster_canvas& canvas, const Glyph glyph, Plot plot) {
     const raster_font& font = *canvas.font;
     const int foreground = canvas.font_fg, background = canvas.font_bg, row_bytes = font.glyph_row_bytes(glyph.width);
     const uint8_t* bits = glyph.bits;

@@ -14,7 +14,8 @@ flat_drawer flat_drawer_ptr = gr_upoly_tmap;
 line_drawer line_drawer_ptr = gr_line;
 
 bool project(g3_point& point) {
-    g3_project_point(point);
+    if (!(point.flags & G3_PROJECTED)) // most corners are shared, and spare the call
+        g3_project_point(point);
     return !(point.codes & G3_CLIP_BEHIND) && !(point.flags & G3_OVERFLOW);
 }
 
@@ -34,12 +35,14 @@ clip_summary summarize(g3_polygon polygon) {
 
 // Hands what is visible of the polygon, projected, to `draw`. Returns whether there was anything.
 template <class Draw> bool draw_visible_part(g3_polygon polygon, clip_summary codes, Draw draw) {
-    if (codes.any)
+    const bool clipped = codes.any;
+    if (clipped)
         polygon = clip_polygon(polygon, codes);
     const bool visible = !codes.all && polygon.size() <= MAX_POLYGON_POINTS && project_all(polygon);
     if (visible)
         draw(polygon);
-    free_temp_points(polygon);
+    if (clipped)
+        free_temp_points(polygon);
     return visible;
 }
 

@@ -33,8 +33,11 @@ public:
     g3_polygon polygon() const { return {point_list_.data(), size_t(count_)}; }
 
     const uvl* lit_uvls(fix light) {
-        for (int i = 0; i < count_; ++i)
-            uvls_[i] = {op_.corner_u(i), op_.corner_v(i), light};
+        const ModelOp op = op_;
+        for (int i = 0, count = count_; i < count; ++i) {
+            const vms_vector uv = op.corner_uv(i);
+            uvls_[i] = {uv.x, uv.y, light};
+        }
         return uvls_.data();
     }
 
@@ -51,7 +54,9 @@ private:
     std::array<uvl, MAX_MODEL_CORNERS> uvls_;
 };
 
-bool faces_viewer(ModelOp polygon) { return g3_check_normal_facing(polygon.face_point(), polygon.face_normal()); }
+[[gnu::always_inline]] inline bool faces_viewer(ModelOp polygon) {
+    return g3_check_normal_facing(polygon.face_point(), polygon.face_normal());
+}
 
 // The two sub-lists of a pm_sort_normal, the far side of its plane first.
 std::array<const uint8_t*, 2> back_to_front(ModelOp op) {

@@ -6,7 +6,10 @@
 
 #include "core/vecmat.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -51,8 +54,7 @@ public:
     int color() const { return word(COLOR_FIELD); }
     int texture() const { return word(COLOR_FIELD); }
     int corner(int i) const { return word(30 + 2 * i); }
-    fix corner_u(int i) const { return number(corners_end() + VECTOR_BYTES * i); }
-    fix corner_v(int i) const { return number(corners_end() + VECTOR_BYTES * i + 4); }
+    vms_vector corner_uv(int i) const { return vector(corners_end() + VECTOR_BYTES * i); } // u in x, v in y
 
     // pm_sort_normal
     vms_vector plane_normal() const { return vector(4); }
@@ -77,8 +79,22 @@ private:
 
     int corners_end() const { return 32 + 2 * (count() & ~1); }
     int16_t word(int at) const { return int16_t(bytes_[at] | bytes_[at + 1] << 8); }
-    fix number(int at) const { return fix(uint16_t(word(at)) | uint32_t(word(at + 2)) << 16); }
-    vms_vector vector(int at) const { return {number(at), number(at + 4), number(at + 8)}; }
+
+    // The console reads a word that is not aligned by bytes, at seven times the cost; but most code is aligned.
+    [[gnu::always_inline]] vms_vector vector(int at) const {
+        static_assert(std::endian::native == std::endian::little);
+        if (reinterpret_cast<uintptr_t>(bytes_ + at) % alignof(fix) != 0) [[unlikely]]
+            return numbers_at(bytes_ + at);
+        return numbers_at(std::assume_aligned<alignof(fix)>(bytes_ + at));
+    }
+
+    [[gnu::always_inline]] static vms_vector numbers_at(const uint8_t* bytes) {
+        vms_vector v;
+        std::memcpy(&v.x, bytes, sizeof(fix));
+        std::memcpy(&v.y, bytes + sizeof(fix), sizeof(fix));
+        std::memcpy(&v.z, bytes + 2 * sizeof(fix), sizeof(fix));
+        return v;
+    }
 
     const uint8_t* bytes_;
 };

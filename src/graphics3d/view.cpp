@@ -1,5 +1,6 @@
 #include "graphics3d/view.h"
 
+#include "core/divider.h"
 #include "core/error.h"
 #include "graphics2d/screen.h"
 #include "graphics3d/clip.h"
@@ -28,6 +29,13 @@ int instance_depth = 0;
 
 vms_vector rotate_axis_delta(fix vms_vector::*axis, fix distance) {
     return vms_vector{View_matrix.right.*axis, View_matrix.up.*axis, View_matrix.forward.*axis} * distance;
+}
+
+// Whether product / divisor is safely within a fix. Never for a divisor that is not positive.
+bool quotient_fits(quad product, fix divisor) {
+    constexpr uint32_t ROUND_UP_FROM = 0x8000;
+    const quad magnitude = product < 0 ? -product : product;
+    return divisor > 0 && 2 * uint32_t(magnitude >> 32) + (uint32_t(magnitude) >= ROUND_UP_FROM) < uint32_t(divisor);
 }
 
 } // namespace
@@ -84,7 +92,7 @@ uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position) {
     return g3_code_point(dest);
 }
 
-uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world) {
+[[gnu::flatten]] uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world) {
     return g3_place_point(dest, vm_vec_rotate(world - View_position, View_matrix));
 }
 
@@ -93,9 +101,7 @@ uint8_t g3_add_delta_vec(g3_point& dest, const g3_point& source, const vms_vecto
 }
 
 std::optional<fix> checkmuldiv(fix a, fix b, fix c) {
-    constexpr uint32_t ROUND_UP_FROM = 0x8000;
-    const int64_t product = int64_t(a) * b, magnitude = product < 0 ? -product : product;
-    if (2 * (magnitude >> 32) + (uint32_t(magnitude) >= ROUND_UP_FROM) >= c)
+    if (!quotient_fits(quad{a} * b, c))
         return std::nullopt;
     return fixmuldiv(a, b, c);
 }
@@ -103,13 +109,15 @@ std::optional<fix> checkmuldiv(fix a, fix b, fix c) {
 void g3_project_point(g3_point& point) {
     if ((point.flags & G3_PROJECTED) || (point.codes & G3_CLIP_BEHIND))
         return;
-    const auto x = checkmuldiv(point.x, Canv_w2, point.z), y = checkmuldiv(point.y, Canv_h2, point.z);
-    if (!x || !y) {
+    const quad x = quad{point.x} * Canv_w2, y = quad{point.y} * Canv_h2;
+    const bool surely_fits = point.codes == 0 && point.z >= FIX_ONE; // the quotients are within the canvas
+    if (!surely_fits && (!quotient_fits(x, point.z) || !quotient_fits(y, point.z))) {
         point.flags |= G3_OVERFLOW;
         return;
     }
-    point.sx = Canv_w2 + *x;
-    point.sy = Canv_h2 - *y;
+    const Divider by_depth(point.z);
+    point.sx = Canv_w2 + by_depth.divide(x);
+    point.sy = Canv_h2 - by_depth.divide(y);
     point.flags |= G3_PROJECTED;
 }
 

@@ -81,7 +81,9 @@ fix side_gain(fix distance_from_other_side, fix volume) {
 }
 
 uint8_t mix8(uint8_t output, int sample, fix gain) {
-    return static_cast<uint8_t>(std::clamp(output + sample * gain / FIX_ONE, 0, 255));
+    const fix product = sample * gain;
+    const int scaled = f2i(product + fix(uint32_t(product >> 31) >> 16)); // toward zero, without a branch
+    return static_cast<uint8_t>(std::clamp(output + scaled, 0, 255));
 }
 
 void mix_channel(sound_slot& slot, uint8_t* frame, int frames) {

@@ -15,7 +15,14 @@ inline fix reciprocal(int d) {
             table[i] = FIX_ONE / fix(i);
         return table;
     }();
-    return d < int(fix_recip.size()) ? fix_recip[std::max(d, 0)] : FIX_ONE / d;
+    if (unsigned(d) < fix_recip.size()) [[likely]]
+        return fix_recip[d];
+    return d < 0 ? FIX_ONE : FIX_ONE / d;
+}
+
+// fixmul for a factor that is not negative, in fewer instructions.
+constexpr fix times_reciprocal(fix value, fix reciprocal) {
+    return fixquadadjust(quad{value} * reciprocal + (uint32_t(value >> 31) >> 16));
 }
 
 // A corner with the N quantities that are carried along its edges. The first is its x on the screen.
@@ -25,20 +32,27 @@ template <size_t N> struct tmap_vertex {
 };
 
 // One side of a polygon, going from corner to corner in one direction.
-template <size_t N> class Edge {
+template <size_t N, int Direction> class Edge {
 public:
-    Edge(std::span<const tmap_vertex<N>> corners, int upper, int direction) : corners_(corners), direction_(direction) {
+    using Corner = const tmap_vertex<N>*;
+
+    Edge(std::span<const tmap_vertex<N>> corners, Corner upper) : first_(&corners.front()), last_(&corners.back()) {
         start_at(upper);
     }
 
     const std::array<fix, N>& values() const { return values_; }
 
+    // The next row below this one in which the side has a corner; `otherwise` if that comes first.
+    int next_corner_row(int row, int otherwise) const {
+        return end_row_ > row ? std::min(end_row_, otherwise) : otherwise;
+    }
+
     // The polygon must reach below this row.
     void turn_corners_in(int row) {
         if (row != end_row_)
             return;
-        int upper = lower_;
-        while (corners_[following(upper)].row == row)
+        Corner upper = lower_;
+        while (following(upper)->row == row)
             upper = following(upper);
         start_at(upper);
     }
@@ -50,45 +64,46 @@ public:
     }
 
 private:
-    int following(int corner) const {
-        const int next = corner + direction_, count = int(corners_.size());
-        return next < 0 ? count - 1 : next == count ? 0 : next;
+    Corner following(Corner corner) const {
+        if constexpr (Direction > 0)
+            return corner == last_ ? first_ : corner + 1;
+        return corner == first_ ? last_ : corner - 1;
     }
 
-    void start_at(int upper) {
+    void start_at(Corner upper) {
         lower_ = following(upper);
-        end_row_ = corners_[lower_].row;
-        values_ = corners_[upper].values;
-        const fix per_row = reciprocal(end_row_ - corners_[upper].row);
+        end_row_ = lower_->row;
+        values_ = upper->values;
+        const fix per_row = reciprocal(end_row_ - upper->row);
+#pragma GCC unroll 8
         for (size_t i = 0; i < N; ++i)
-            steps_[i] = fixmul(corners_[lower_].values[i] - values_[i], per_row);
+            steps_[i] = times_reciprocal(lower_->values[i] - values_[i], per_row);
     }
 
-    std::span<const tmap_vertex<N>> corners_;
-    int direction_;
-    int lower_ = 0, end_row_ = 0;
+    Corner first_, last_, lower_;
+    int end_row_;
     std::array<fix, N> values_, steps_;
 };
 
-struct y_bounds {
-    int top;       // the leftmost of the highest corners
-    int right_top; // where the right side begins: past a level top edge
+template <size_t N> struct y_bounds {
+    const tmap_vertex<N>* top;       // the leftmost of the highest corners
+    const tmap_vertex<N>* right_top; // where the right side begins: past a level top edge
     int bottom_row;
 };
 
-template <size_t N> y_bounds compute_y_bounds(std::span<const tmap_vertex<N>> corners) {
-    const int count = int(corners.size());
-    const auto place = [&](int i) { return std::pair(corners[i].row, f2i(corners[i].values[0])); };
-    const auto succmod = [&](int i) { return i + 1 < count ? i + 1 : 0; };
+template <size_t N> y_bounds<N> compute_y_bounds(std::span<const tmap_vertex<N>> corners) {
+    using Corner = const tmap_vertex<N>*;
+    const auto succmod = [&](Corner corner) { return corner == &corners.back() ? &corners.front() : corner + 1; };
 
-    int top = 0, bottom_row = corners[0].row;
-    for (int i = 1; i < count; ++i) {
-        if (place(i) < place(top))
-            top = i;
-        bottom_row = std::max(bottom_row, corners[i].row);
+    Corner top = &corners.front();
+    int bottom_row = top->row;
+    for (const tmap_vertex<N>& corner : corners.subspan(1)) {
+        if (corner.row < top->row || (corner.row == top->row && f2i(corner.values[0]) < f2i(top->values[0])))
+            top = &corner;
+        bottom_row = std::max(bottom_row, corner.row);
     }
-    int right_top = top;
-    while (bottom_row > corners[top].row && corners[succmod(right_top)].row == corners[top].row)
+    Corner right_top = top;
+    while (bottom_row > top->row && succmod(right_top)->row == top->row)
         right_top = succmod(right_top);
     return {top, right_top, bottom_row};
 }
@@ -99,15 +114,24 @@ template <size_t N, class DrawSpan>
 void walk_edges(std::span<const tmap_vertex<N>> corners, int first_row, int last_row, DrawSpan draw) {
     if (corners.empty())
         return;
-    const y_bounds bounds = compute_y_bounds(corners);
+    const y_bounds<N> bounds = compute_y_bounds(corners);
     last_row = std::min(last_row, bounds.bottom_row);
-    Edge<N> left(corners, bounds.top, -1), right(corners, bounds.right_top, 1);
-    for (int row = corners[bounds.top].row; row <= last_row; ++row) {
-        if (row < last_row) {
-            left.turn_corners_in(row);
-            right.turn_corners_in(row);
+    Edge<N, -1> left(corners, bounds.top);
+    Edge<N, 1> right(corners, bounds.right_top);
+    for (int row = bounds.top->row, next_change = row;; ++row) {
+        if (row == next_change) {
+            if (row > last_row)
+                return;
+            if (row == last_row) {
+                first_row = row;
+                next_change = row + 1;
+            } else {
+                left.turn_corners_in(row);
+                right.turn_corners_in(row);
+                next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+            }
         }
-        if (row >= first_row || row == last_row)
+        if (row >= first_row)
             draw(row, left.values(), right.values());
         left.step_down();
         right.step_down();

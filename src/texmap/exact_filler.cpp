@@ -4,142 +4,204 @@
 // The console has no divide instruction, and two divisions a pixel would cost it more than a whole frame. But the
 // quotients change slowly, so each is carried along with its remainder, as in drawing a line, and corrected by one
 // whenever the remainder leaves its range. That gives exactly the same texels.
+#include "core/divider.h"
 #include "texmap/pen.h"
 
 #include <bit>
 
 namespace {
 
-constexpr int MAX_CARRIED_Z = 1 << 20;   // keeps every carried value within 32 bits
+// Together these keep every carried value within 32 bits. Only a wall that all but touches the eye has a Z above
+// CLOSE_Z, and then one texel covers many pixels.
+constexpr int MIN_Z = 2, CLOSE_Z = 1 << 20, MAX_Z = 1 << 24;
 constexpr int MAX_TEXELS_PER_PIXEL = 16; // from here on dividing is cheaper
-constexpr int MIN_CARRIED_PIXELS = 3;
 
 // One of U, 64 V and Z.
 struct Ramp {
     int32_t value, step;
 
     int64_t after(int pixels) const { return value + int64_t(step) * pixels; }
-    void advance(int pixels) { value += step * pixels; }
+    void advance() { value += step; }
 
-    // How many of `count` pixels pass before the sign changes, at zero or by wrapping around.
+    // Whether the sign stays as it is, neither passing zero nor wrapping around.
+    bool keeps_sign_for(int pixels) const {
+        const int64_t last = after(pixels);
+        return int32_t(last >> 32) == value >> 31 && int32_t(last) >> 31 == value >> 31;
+    }
+
+    // How many of `count` pixels pass before the sign changes.
     int pixels_of_same_sign(int count) const {
-        if (after(count - 1) >> 31 == value >> 31)
+        if (keeps_sign_for(count - 1))
             return count;
         const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX;
-        return int(room / (step > 0 ? uint32_t(step) : -uint32_t(step))) + 1;
+        return int(room / fix_magnitude(step)) + 1;
     }
 };
 
-// Column and row share a word: the column in the top bits, where it wraps by itself, and the row at the bottom, with
-// a bit above it to borrow from. Rotating the word makes them an index.
-constexpr uint32_t ONE_COLUMN = 1 << (32 - TEXTURE_SHIFT), ONE_ROW = 1, ROW_BORROW = ONE_COLUMN / 2;
+// Column and row share a word, the column in its top bits and the row at its bottom. Rotated, it is the texel's index.
+class Texel {
+public:
+    Texel(int column = 0, int row = 0) : word_(uint32_t(column) * ONE_COLUMN | (row & LAST)) {}
+
+    uint32_t index() const { return std::rotl(word_, TEXTURE_SHIFT); }
+    void step_column(int direction) { word_ += uint32_t(direction) * ONE_COLUMN; }
+    void step_row(int direction) { word_ = (word_ + (direction & LAST)) & ~TEXTURE_SIZE; }
+
+private:
+    static constexpr uint32_t ONE_COLUMN = 1 << (32 - TEXTURE_SHIFT), LAST = TEXTURE_SIZE - 1;
+    uint32_t word_;
+};
 
 // A quotient on its way along a span. It only ever moves one way, so a single test tells when it has to.
 struct Carry {
-    int32_t slack;   // how far the remainder is from the end of its range that it is heading for
-    int32_t change;  // of the slack, per pixel
-    uint32_t stride; // what one step of the quotient adds to the texel's word
-    uint32_t first;  // the quotient's part of the first texel's word
+    int32_t slack;  // how far the remainder is from the end of its range that it is heading for
+    int32_t change; // of the slack, per pixel
 
     // Moves on by a pixel, to where the divisor is z << Shift.
-    template <int Shift> [[gnu::always_inline]] void advance(Ramp z, uint32_t& texel) {
-        const auto step = [&] {
-            slack += z.value << Shift;
-            change += z.step << Shift;
-            texel += stride;
-        };
+    template <int Shift, class Step> [[gnu::always_inline]] void advance(Ramp z, Step step) {
         slack += change;
-        if (slack >= 0)
-            return;
-        step();
-        while (slack < 0)
-            [[unlikely]] step();
+        while (slack < 0) {
+            step();
+            change += z.step << Shift;
+            slack += z.value << Shift;
+        }
     }
 };
 
-// Sets out to follow (numerator / z) >> Shift over `count` pixels, during which the numerator keeps its sign.
-// False if it moves too fast for that to pay.
-template <int Shift>
-[[gnu::always_inline]] inline bool start_carry(Carry& carry, uint32_t unit, Ramp numerator, Ramp z, int count) {
-    const Ramp divisor{z.value << Shift, z.step << Shift};
-    int32_t dividend = numerator.value;
-    int64_t change = numerator.step;
-    if (dividend < 0) { // division rounds a negative quotient up, which is rounding down after adding z - 1
-        dividend += z.value - 1;
-        change += z.step;
-    }
-    const int32_t sign = dividend >> 31;
-    const int32_t quotient = int32_t(uint32_t(dividend ^ sign) / uint32_t(divisor.value)) ^ sign;
-    change -= int64_t(quotient) * divisor.step;
+struct Ramps {
+    Ramp u, v, z;
 
-    const int32_t limit = MAX_TEXELS_PER_PIXEL * (divisor.value + divisor.step * (count - 1));
-    if (uint64_t(change + limit) > 2 * uint32_t(limit))
+    explicit Ramps(const tmap_span& span)
+        : u{span.fx_u, span.fx_du_dx}, v{span.fx_v << TEXTURE_SHIFT, span.fx_dv_dx << TEXTURE_SHIFT}, z{span.fx_z,
+                                                                                                        span.fx_dz_dx} {
+    }
+};
+
+struct CarryStart {
+    Carry carry;
+    int32_t quotient;
+    bool rising;
+};
+
+// Sets out to follow (numerator / z) >> Shift for `steps` more pixels, during which the numerator keeps its sign.
+// False if the remainder starts to move by more than `limit` << Shift a pixel.
+template <int Shift>
+[[gnu::always_inline]] inline bool start_carry(CarryStart& start, Ramp numerator, Ramp z, const FloorDivider& by_z,
+                                               int steps, int32_t limit) {
+    // Division rounds a negative quotient up, which is rounding down after adding z - 1.
+    const int32_t negative = numerator.value >> 31;
+    const Division first = by_z.divide<Shift>(numerator.value + ((z.value - 1) & negative));
+    const int64_t change = numerator.step + int64_t(-(first.quotient << Shift) - negative) * z.step;
+    const Ramp remainder{first.remainder, int32_t(change)};
+    const uint32_t scaled_limit = uint32_t(limit) << Shift;
+    if (remainder.step != change || remainder.step + scaled_limit > 2 * scaled_limit)
         return false;
 
-    const Ramp remainder{dividend - quotient * divisor.value, int32_t(change)};
-    const uint32_t first = (quotient & (TEXTURE_SIZE - 1)) * unit;
-    if (remainder.after(count - 1) < 0)
-        carry = {remainder.value, remainder.step, -unit, first};
+    const Ramp divisor{z.value << Shift, z.step << Shift};
+    if (remainder.after(steps) < 0)
+        start = {{remainder.value, remainder.step}, first.quotient, false};
     else
-        carry = {divisor.value - 1 - remainder.value, divisor.step - remainder.step, unit, first};
+        start = {{divisor.value - 1 - remainder.value, divisor.step - remainder.step}, first.quotient, true};
     return true;
 }
 
-// Kept out of line so that the loop has all the registers to itself.
-template <class AnyPen>
-[[gnu::noinline]] void fill_carrying(const AnyPen& start, const Carry (&carries)[2], const Ramp& first_z, int count) {
-    AnyPen pen = start;
-    Carry column = carries[0], row = carries[1];
-    Ramp z = first_z;
-    uint32_t texel = column.first | ROW_BORROW | row.first;
-    for (const uint8_t* const end = pen.position() + count;;) {
-        pen.put(std::rotl(texel, TEXTURE_SHIFT) & (TEXTURE_PIXELS - 1));
-        if (pen.position() == end)
-            break;
-        z.advance(1);
-        column.advance<0>(z, texel);
-        row.advance<TEXTURE_SHIFT>(z, texel);
+struct Walk {
+    Carry column, row;
+    Texel texel;
+};
+
+// One loop for each pair of directions, and out of line: like that it just fits the console's registers.
+template <class AnyPen, int ColumnDirection, int RowDirection>
+[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
+    AnyPen pen(span);
+    Walk walk = start;
+    Ramp z = Ramps(span).z;
+    const auto next_pixel = [&]() __attribute__((always_inline)) {
+        z.advance();
+        walk.column.advance<0>(z, [&] { walk.texel.step_column(ColumnDirection); });
+        walk.row.advance<TEXTURE_SHIFT>(z, [&] { walk.texel.step_row(RowDirection); });
+        pen.put(walk.texel.index());
+    };
+
+    const uint8_t* const end = pen.position() + span.count;
+    pen.put(walk.texel.index());
+    while ((end - pen.position()) & 3)
+        next_pixel();
+    while (pen.position() != end) {
+        next_pixel();
+        next_pixel();
+        next_pixel();
+        next_pixel();
     }
+}
+
+template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(const tmap_span& span, Fill fill) {
+    Lit ? fill_lit(span, fill) : fill_unlit(span, fill);
+}
+
+bool can_carry_by(int64_t z) { return z >= MIN_Z && z < MAX_Z; }
+
+// False, with nothing drawn, where carrying cannot be done or does not pay.
+template <bool Lit> [[gnu::flatten]] bool try_carrying(const tmap_span& span) {
+    const auto [u, v, z] = Ramps(span);
+    const int steps = span.count - 1;
+    if (!v.keeps_sign_for(steps) || !u.keeps_sign_for(steps) || !can_carry_by(z.value) || !can_carry_by(z.after(steps)))
+        return false;
+
+    const auto last_z = int32_t(z.after(steps));
+    const int32_t limit = (z.value | last_z) < CLOSE_Z ? last_z * MAX_TEXELS_PER_PIXEL : last_z >> 2;
+    const FloorDivider by_z(z.value);
+    CarryStart column, row;
+    if (!start_carry<0>(column, u, z, by_z, steps, limit) || !start_carry<TEXTURE_SHIFT>(row, v, z, by_z, steps, limit))
+        return false;
+
+    const Walk walk{column.carry, row.carry, {column.quotient, row.quotient}};
+    fill_shaded<Lit>(span, [&]<class AnyPen>(AnyPen, const tmap_span&) {
+        if (column.rising)
+            row.rising ? fill_carrying<AnyPen, 1, 1>(span, walk) : fill_carrying<AnyPen, 1, -1>(span, walk);
+        else
+            row.rising ? fill_carrying<AnyPen, -1, 1>(span, walk) : fill_carrying<AnyPen, -1, -1>(span, walk);
+    });
+    return true;
 }
 
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
 
-template <class AnyPen> void fill_dividing(AnyPen pen, Ramp u, Ramp v, Ramp z, int count) {
-    for (; count > 0; --count, u.advance(1), v.advance(1), z.advance(1))
+constexpr auto fill_dividing = [](auto pen, const tmap_span& span) {
+    auto [u, v, z] = Ramps(span);
+    for (int count = span.count; count > 0; --count, u.advance(), v.advance(), z.advance())
         pen.put(texel_index(divide(u.value, z.value), divide(v.value, z.value)));
-}
-
-bool can_carry_by(int64_t z) { return z > 0 && z < MAX_CARRIED_Z; }
-
-template <class AnyPen> void fill_piece(const AnyPen& pen, Ramp u, Ramp v, Ramp z, int count) {
-    Carry carries[2];
-    if (count >= MIN_CARRIED_PIXELS && can_carry_by(z.value) && can_carry_by(z.after(count - 1)) &&
-        start_carry<0>(carries[0], ONE_COLUMN, u, z, count) &&
-        start_carry<TEXTURE_SHIFT>(carries[1], ONE_ROW, v, z, count))
-        fill_carrying(pen, carries, z, count);
-    else
-        fill_dividing(pen, u, v, z, count);
-}
-
-constexpr auto fill_exact = [](auto pen, const tmap_span& span) {
-    Ramp u{span.fx_u, span.fx_du_dx}, z{span.fx_z, span.fx_dz_dx};
-    Ramp v{span.fx_v << TEXTURE_SHIFT, span.fx_dv_dx << TEXTURE_SHIFT};
-    for (int left = span.count;;) {
-        const int count = v.pixels_of_same_sign(u.pixels_of_same_sign(left));
-        fill_piece(pen, u, v, z, count);
-        left -= count;
-        if (left == 0)
-            return;
-        pen.skip(count);
-        u.advance(count);
-        v.advance(count);
-        z.advance(count);
-    }
 };
+
+void skip_pixels(tmap_span& span, int pixels) {
+    constexpr fix PEN_LIGHT_BITS = ~0xff; // a pen drops the others from its step
+    span.dest += pixels;
+    span.fx_u += span.fx_du_dx * pixels;
+    span.fx_v += span.fx_dv_dx * pixels;
+    span.fx_z += span.fx_dz_dx * pixels;
+    span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
+}
+
+// Cuts the span wherever U or V changes its sign.
+template <bool Lit> [[gnu::noinline]] void fill_in_pieces(const tmap_span& span) {
+    tmap_span piece = span;
+    for (int left = span.count; left > 0; left -= piece.count) {
+        const Ramps ramps(piece);
+        piece.count = ramps.v.pixels_of_same_sign(ramps.u.pixels_of_same_sign(left));
+        if (!try_carrying<Lit>(piece))
+            fill_shaded<Lit>(piece, fill_dividing);
+        skip_pixels(piece, piece.count);
+    }
+}
+
+template <bool Lit> void fill_exact(const tmap_span& span) {
+    if (!try_carrying<Lit>(span))
+        fill_in_pieces<Lit>(span);
+}
 
 } // namespace
 
-void c_tmap_scanline_per(const tmap_span& span) { fill_lit(span, fill_exact); }
+void c_tmap_scanline_per(const tmap_span& span) { fill_exact<true>(span); }
 
-void c_tmap_scanline_per_nolight(const tmap_span& span) { fill_unlit(span, fill_exact); }
+void c_tmap_scanline_per_nolight(const tmap_span& span) { fill_exact<false>(span); }

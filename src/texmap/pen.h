@@ -10,6 +10,7 @@
 
 enum class PenLight {
     None,
+    Even, // the whole span is in one row of the fade table
     Stepped,
     Floored, // the step is rounded down, so a long span that fades out can run below black
 };
@@ -18,6 +19,8 @@ template <PenLight Light, bool Transparent> class Pen {
 public:
     explicit Pen(const tmap_span& span)
         : dest_(span.dest), texture_(span.pixptr), light_(black() + (span.fx_l >> 8)), light_step_(span.fx_dl_dx >> 8) {
+        if constexpr (Light == PenLight::Even)
+            light_ = row_of(light_);
     }
 
     const uint8_t* position() const { return dest_; }
@@ -27,22 +30,21 @@ public:
         const uint8_t texel = texture_[index];
         if (!Transparent || texel != TRANSPARENCY_COLOR)
             *dest_ = shade(texel);
-        skip(1);
-    }
-
-    void skip(int pixels) {
-        dest_ += pixels;
-        light_ += light_step_ * pixels;
+        ++dest_;
+        if constexpr (Light != PenLight::Even)
+            light_ += light_step_;
     }
 
 private:
     static uintptr_t black() { return reinterpret_cast<uintptr_t>(gr_fade_table.data()); }
 
+    static uintptr_t row_of(uintptr_t light) { return light & -uintptr_t(PALETTE_COLORS); }
+
     uint8_t shade(uint8_t texel) const {
         if constexpr (Light == PenLight::None)
             return texel;
         const uintptr_t light = Light == PenLight::Floored && intptr_t(light_ - black()) < 0 ? black() : light_;
-        return reinterpret_cast<const uint8_t*>(light & -uintptr_t(PALETTE_COLORS))[texel];
+        return reinterpret_cast<const uint8_t*>(Light == PenLight::Even ? light : row_of(light))[texel];
     }
 
     uint8_t* dest_;
@@ -69,6 +71,8 @@ template <class Fill> void fill_lit(const tmap_span& span, Fill fill) {
     const int first = span.fx_l >> 8, last = first + (span.fx_dl_dx >> 8) * (span.count - 1);
     if (first < 0 || last < 0)
         fill_with_pen<PenLight::Floored>(span, fill);
+    else if ((first ^ last) < PALETTE_COLORS)
+        fill_with_pen<PenLight::Even>(span, fill);
     else
         fill_with_pen<PenLight::Stepped>(span, fill);
 }

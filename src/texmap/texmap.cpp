@@ -4,6 +4,7 @@
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
 #include "texmap/fillers.h"
+#include "texmap/linear_fill.h"
 
 int Interpolation_method = INTERPOLATE_BY_DEPTH;
 int Current_seg_depth = 0;
@@ -20,9 +21,9 @@ constexpr fix MIN_LINEAR_LIGHT = FIX_ONE / 2, MAX_LINEAR_LIGHT = i2f(LIGHT_LEVEL
 constexpr fix NEAREST_DEPTH = FIX_ONE / 256;
 constexpr fix INVERSE_DEPTH_SCALE = i2f(12); // trades precision far away against overflow close by
 
-// What the edges carry: a flat polygon only X, a linearly mapped one all but Z.
+// What the edges carry: a flat polygon only X, a linearly mapped one all but Z, or L too if its light is even.
 enum : size_t { X, U, V, L, Z };
-constexpr size_t FLAT_VALUES = 1, LINEAR_VALUES = 4, PERSPECTIVE_VALUES = 5;
+constexpr size_t FLAT_VALUES = 1, EVENLY_LIT_VALUES = 3, LINEAR_VALUES = 4, PERSPECTIVE_VALUES = 5;
 using LinearValues = std::array<fix, LINEAR_VALUES>;
 using PerspectiveValues = std::array<fix, PERSPECTIVE_VALUES>;
 
@@ -32,9 +33,10 @@ raster_bitmap frame_canvas;
 template <size_t N> class Corners {
 public:
     template <class Points, class Convert> Corners(Points points, Convert convert) {
-        if (points.size() <= corners_.size())
-            for (const auto& point : points)
-                corners_[count_++] = convert(point);
+        if (points.size() > corners_.size())
+            return;
+        count_ = points.size();
+        std::ranges::transform(points, corners_.begin(), convert);
     }
 
     std::span<const tmap_vertex<N>> all() const { return {corners_.data(), count_}; }
@@ -49,7 +51,7 @@ private:
 [[gnu::always_inline]] inline bool place_span(tmap_span& span, int row, fix left_x, fix right_x, int last_column) {
     const int left = std::max(f2i(left_x), 0);
     span.count = std::min(f2i(right_x), last_column) - left + 1;
-    if (right_x < left_x || span.count <= 0 || unsigned(row) >= unsigned(frame_canvas.h))
+    if (right_x < left_x || span.count <= 0 || unsigned(row) >= unsigned(frame_canvas.h)) [[unlikely]]
         return false;
     span.dest = frame_canvas.row(row) + left;
     return true;
@@ -61,18 +63,19 @@ template <class Values>
     const fix per_pixel = reciprocal(f2i(right[X]) - f2i(left[X]));
     span.fx_u = left[U];
     span.fx_v = left[V];
-    span.fx_du_dx = fixmul(right[U] - left[U], per_pixel);
-    span.fx_dv_dx = fixmul(right[V] - left[V], per_pixel);
+    span.fx_du_dx = times_reciprocal(right[U] - left[U], per_pixel);
+    span.fx_dv_dx = times_reciprocal(right[V] - left[V], per_pixel);
     return per_pixel;
 }
 
 // Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
-void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest, fix highest) {
+[[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest,
+                                                  fix highest) {
     span.fx_l = std::clamp(left, lowest, highest);
-    span.fx_dl_dx = fixmul(std::clamp(right, lowest, highest) - span.fx_l, per_pixel);
+    span.fx_dl_dx = times_reciprocal(std::clamp(right, lowest, highest) - span.fx_l, per_pixel);
 }
 
-void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
+[[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
         const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
         return {f2i(p->sy),
@@ -86,13 +89,37 @@ void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
                        return;
                    const fix per_pixel = set_texture_steps(span, left, right);
                    span.fx_z = left[Z];
-                   span.fx_dz_dx = fixmul(right[Z] - left[Z], per_pixel);
+                   span.fx_dz_dx = times_reciprocal(right[Z] - left[Z], per_pixel);
                    set_light_step(span, left[L], right[L], per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
                    fill(span);
                });
 }
 
+// The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in.
+[[gnu::flatten, gnu::noinline]] void map_evenly_lit(const tmap_span& start, g3_polygon polygon) {
+    const Corners<EVENLY_LIT_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<EVENLY_LIT_VALUES> {
+        return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE}};
+    });
+    tmap_span span{.pixptr = start.pixptr, .fx_l = start.fx_l};
+    const int last_column = frame_canvas.w - 1;
+    walk_edges(corners.all(), 0, Window_clip_bot, [&](int row, const auto& left, const auto& right) {
+        if (!place_span(span, row, left[X], right[X], last_column))
+            return;
+        Pen<PenLight::Even, false> pen(span);
+        if (span.count == 1)
+            return pen.put(wrapping_index(wrapping(left[U]), wrapping(left[V])));
+        set_texture_steps(span, left, right);
+        fill_linear(pen, span);
+    });
+}
+
 void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
+    const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
+    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon, has_first_light)) {
+        span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+        return map_evenly_lit(span, polygon);
+    }
+
     const Corners<LINEAR_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<LINEAR_VALUES> {
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE, p->l * LIGHT_LEVELS}};
     });
@@ -133,7 +160,7 @@ void draw_tmap(const raster_bitmap& bitmap, g3_polygon polygon) {
     if (Current_seg_depth > Max_linear_depth && !(bitmap.flags & (BMF_TRANSPARENT | BMF_SUPER_TRANSPARENT)))
         return draw_tmap_flat(bitmap, polygon);
 
-    tmap_span span{};
+    tmap_span span;
     span.pixptr = gr_plain_texture(bitmap).data;
     span.transparent = bitmap.flags & BMF_TRANSPARENT;
     const bool lit = Lighting_on && !(bitmap.flags & BMF_NO_LIGHTING);

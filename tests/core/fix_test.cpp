@@ -1,9 +1,11 @@
+#include "core/divider.h"
 #include "core/fix.h"
 #include "core/random.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -22,6 +24,27 @@ TEST(Fix, ProductsAndQuotientsRoundAsPeersExpect) {
     quad sum = 0;
     EXPECT_EQ(fixquadadjust(fixmulaccum(sum, -1, 1)), -1);        // toward minus infinity
     EXPECT_EQ(fixdivquadlong(-(quad{3} << 32), 0x80000000u), -6); // the divisor has no sign
+}
+
+// Only a processor without a divide instruction takes the way by reciprocals, so this one counts on ARM.
+TEST(Fix, DividersAgreeWithPlainDivision) {
+    std::mt19937_64 random(1);
+    const auto of_any_size = [&](int bits) {
+        const quad value = random() % 8 ? quad(random()) : INT64_MIN;
+        return (value >> (64 - bits) >> random() % bits) ^ -quad(random() % 2);
+    };
+    for (int i = 0; i < 300'000; ++i) {
+        const auto divisor = int32_t(of_any_size(32)), word = int32_t(of_any_size(32));
+        if (divisor == 0)
+            continue;
+        const quad dividend = i % 2 ? of_any_size(63) : quad{word} * divisor + i % 3 - 1;
+        ASSERT_EQ(divide_quad(dividend, divisor), int32_t(dividend / divisor)) << dividend << " / " << divisor;
+        if (divisor < 2 || divisor >= 1 << 30)
+            continue;
+        const auto [quotient, remainder] = FloorDivider(divisor).divide(word);
+        ASSERT_TRUE(remainder >= 0 && remainder < divisor && quad{quotient} * divisor + remainder == word)
+            << word << " / " << divisor;
+    }
 }
 
 TEST(Fix, RootsRoundToNearestExceptJustBelowASquare) {

@@ -37,7 +37,8 @@ protected:
     // A span across a wall, as the mapper makes them. Close to the eye its values wrap around.
     tmap_span wall_span() {
         tmap_span span = lit_span(between(1, 320));
-        const auto depth = [&] { return between(1_fx / 2, 300_fx) >> between(0, 3); };
+        const int closest = between(0, 3) ? 3 : 14;
+        const auto depth = [&] { return between(1_fx / 2, 300_fx) >> between(0, closest); };
         const auto texel = [&] { return between(-200_fx, 200_fx) >> between(0, 3); };
         const fix z0 = fixdiv(12_fx, depth()), z1 = between(0, 3) ? fixdiv(12_fx, depth()) : z0;
         span.fx_z = z0;

@@ -30,7 +30,7 @@ SideOrder create_random_xlate() {
     return order;
 }
 
-bool can_pass(const object& traveller, int segnum, int sidenum) {
+[[gnu::always_inline]] inline bool can_pass(const object& traveller, int segnum, int sidenum) {
     return is_flyable(Segments[segnum], sidenum) || ai_door_is_openable(traveller, segnum, sidenum);
 }
 
@@ -49,6 +49,7 @@ int search(const object& traveller, const PathRequest& request, SegmentQueue& qu
         if (at_limit && here.depth == request.max_depth)
             break;
 
+#pragma GCC unroll 6
         for (const int sidenum : order) {
             const int child = Segments[here.segnum].children[sidenum];
             if (!queue.is_new(child) || !can_pass(traveller, here.segnum, sidenum))

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 bool Automap_flag = false;
@@ -206,6 +207,7 @@ void tear_down_run() {
 
 void init_game() {
     std::atexit(close_game);
+    tzset(); // or the first message of the HUD's log would read the time zone from disk, in the middle of a frame
     init_objects();
     hostage_init();
     init_special_effects();

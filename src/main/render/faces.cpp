@@ -74,6 +74,12 @@ bool looks_flat(int segnum, const side& sd, fix facing0, fix facing1) {
            vm_vec_dotprod(sd.normals[0], sd.normals[1]) >= Min_n0_n1_dot;
 }
 
+// Whether the plane passes so close to the eye that rounding decides which way it faces.
+bool is_edge_on(const vms_vector& to_eye, const vms_vector& normal) {
+    const uint32_t longest = fix_magnitude(to_eye.x) | fix_magnitude(to_eye.y) | fix_magnitude(to_eye.z);
+    return longest >= 4096_fx || fix_magnitude(vm_vec_dotprod(to_eye, normal)) < longest / 1024 + FIX_ONE / 256;
+}
+
 } // namespace
 
 void flash_frame() {
@@ -91,7 +97,8 @@ void render_side(int segnum, int sidenum) {
     const side& sd = seg.sides[sidenum];
     const auto& [normal0, normal1] = sd.normals;
     vms_vector to_eye = Viewer_eye - reference_corner(seg, sidenum);
-    vm_vec_normalize(to_eye);
+    if (sd.type != SIDE_QUAD || is_edge_on(to_eye, normal0)) // or else only the sign matters
+        vm_vec_normalize(to_eye);
     const fix facing0 = vm_vec_dotprod(to_eye, normal0), facing1 = vm_vec_dotprod(to_eye, normal1);
 
     switch (sd.type) {

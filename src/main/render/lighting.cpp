@@ -73,8 +73,14 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, VertexLi
     };
 
     if (reach > DIM_REACH) {
-        for (const int vertex : refreshed)
-            add_light(vertex, vm_vec_dist_quick(position, Vertices[vertex]));
+        const auto is_near = [reach](fix offset) { return uint32_t(offset + reach) < 2 * uint32_t(reach); };
+        const vms_vector light = position;
+        for (const int vertex : refreshed) {
+            // A distance is never less than any of its components, which rules most vertices out.
+            const vms_vector& v = Vertices[vertex];
+            if (is_near(light.x - v.x) && is_near(light.y - v.y) && is_near(light.z - v.z))
+                add_light(vertex, vm_vec_dist_quick(light, v));
+        }
     } else if (is_valid_segment(segnum)) {
         for (const int vertex : Segments[segnum].verts) {
             const fix quarter = vm_vec_dist_quick(position, Vertices[vertex]) / 4;

@@ -4,8 +4,8 @@
 #include "main/render/visibility.h"
 #include "main/world/geometry.h"
 
-#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,9 +23,13 @@ constexpr auto Edge_to_sides = [] {
 
 // The side, other than `excluded`, that has the edge between two vertices. A malformed mine may have none: -1.
 int find_seg_side(const segment& seg, int vertex0, int vertex1, int excluded) {
-    const auto slot_of = [&](int vertex) { return std::ranges::find(seg.verts, vertex) - seg.verts.begin(); };
-    const auto slot0 = slot_of(vertex0), slot1 = slot_of(vertex1);
-    if (slot0 == VERTICES_PER_SEGMENT || slot1 == VERTICES_PER_SEGMENT)
+    int slot0 = -1, slot1 = -1;
+#pragma GCC unroll 8
+    for (int slot = VERTICES_PER_SEGMENT - 1; slot >= 0; --slot) {
+        slot0 = seg.verts[slot] == vertex0 ? slot : slot0;
+        slot1 = seg.verts[slot] == vertex1 ? slot : slot1;
+    }
+    if (slot0 < 0 || slot1 < 0)
         return -1;
     const auto [first, second] = Edge_to_sides[slot0][slot1];
     return first == excluded ? second : first;
@@ -56,12 +60,23 @@ int compare_children(const segment& seg, int a, int b) {
 
 // The order is only partial, which rules out the library's sorts.
 void sort_seg_children(const segment& seg, std::span<int> sides) {
+    if (sides.size() < 2)
+        return;
+    std::array<uint8_t, SIDES_PER_SEGMENT> nearer_sides{}; // for each side, a bit for each that it must follow
+    for (size_t j = 0; j < sides.size(); ++j) {
+        for (size_t k = j + 1; k < sides.size(); ++k) {
+            const int order = compare_children(seg, sides[j], sides[k]);
+            nearer_sides[sides[j]] |= (order > 0) << sides[k];
+            nearer_sides[sides[k]] |= (order < 0) << sides[j];
+        }
+    }
+
     bool swapped = true;
     for (size_t pass = 0; swapped && pass < sides.size(); ++pass) {
         swapped = false;
         for (size_t j = 0; j < sides.size(); ++j) {
             for (size_t k = j + 1; k < sides.size(); ++k) {
-                if (compare_children(seg, sides[j], sides[k]) == 1) {
+                if (nearer_sides[sides[j]] & (1 << sides[k])) {
                     std::swap(sides[j], sides[k]);
                     swapped = true;
                 }

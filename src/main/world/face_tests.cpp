@@ -27,19 +27,29 @@ projection project_along(const vms_vector& normal) {
     return facing(normal.x, &vms_vector::z, &vms_vector::y);
 }
 
-// Rounds as fixmul does, but keeps the high bits, which a side of more than 181 units needs.
-int64_t wide_fixmul(fix a, fix b) { return int64_t{a} * b / FIX_ONE; }
-
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
 int check_point_to_face(const vms_vector& point, const side_face& face) {
     const auto [i, j] = project_along(face.normal);
     for (int k = 0; k < face.corner_count; ++k) {
-        const vms_vector edge = face.next_corner(k) - face.corner(k);
-        const vms_vector offset = point - face.corner(k);
-        if (wide_fixmul(offset.*i, edge.*j) < wide_fixmul(offset.*j, edge.*i))
+        const vms_vector &from = face.corner(k), &to = face.next_corner(k);
+        const quad left = quad{point.*i - from.*i} * (to.*j - from.*j);
+        const quad right = quad{point.*j - from.*j} * (to.*i - from.*i);
+        // The products count as fixmul rounds them, but with the high bits that a side of over 181 units needs.
+        if (left < right && left / FIX_ONE < right / FIX_ONE)
             return k;
     }
     return -1;
+}
+
+// Whether the point is surely further than `radius` from the line through two others. It looks along the normal, which
+// makes no distance longer, and so spares most of the faces that a cast misses two square roots.
+bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, const vms_vector& normal,
+                      fix radius) {
+    constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
+    const auto [i, j] = project_along(normal);
+    const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
+    const quad area = quad{point.*i - from.*i} * along_j - quad{point.*j - from.*j} * along_i;
+    return std::abs(area) > (quad{fix_magnitude(along_i)} + fix_magnitude(along_j)) * (radius + MARGIN);
 }
 
 // Where the line comes within `radius` of the face's plane. That may be behind its start, but not beyond its end.
@@ -103,6 +113,8 @@ bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix ra
     const int outside = check_point_to_face(point, face);
     if (outside == -1)
         return true;
+    if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), face.normal, radius))
+        return false;
 
     const line_move edge(face.corner(outside), face.next_corner(outside));
     const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);

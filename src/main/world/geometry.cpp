@@ -125,6 +125,7 @@ face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller) {
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
     unsigned faces = 0, sides = 0, center = 0;
+#pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         const side& sd = Segments[segnum].sides[sidenum];
         const auto [first, second] = measure(point, segnum, sidenum, caller);
@@ -161,6 +162,7 @@ side_distances get_side_dists(const vms_vector& point, int segnum) {
 bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
+#pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         const auto [first, second] = measure(point, segnum, sidenum, CallSite::here());
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))

@@ -5,7 +5,6 @@
 #include "main/world/segment.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 class SegmentQueue {
@@ -37,5 +36,5 @@ public:
 private:
     std::array<Entry, MAX_SEGMENTS> entries_;
     int size_ = 0;
-    std::bitset<MAX_SEGMENTS> seen_;
+    std::array<bool, MAX_SEGMENTS> seen_{};
 };

@@ -56,6 +56,7 @@ int search_for(int goal, SegmentQueue& queue, int max_depth, int doorway_mask) {
 
         const segment& seg = Segments[queue[position].segnum];
         const int child_depth = queue[position].depth + 1;
+#pragma GCC unroll 6
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
             const int child = seg.children[sidenum];
             if (!queue.is_new(child) || !(side_passability(seg, sidenum) & doorway_mask))
@@ -63,6 +64,8 @@ int search_for(int goal, SegmentQueue& queue, int max_depth, int doorway_mask) {
             if (child_depth == max_depth)
                 return -1;
             queue.push(child, position);
+            if (child == goal && child_depth + 1 != max_depth) // nothing ahead of it in the queue can end the search
+                return queue.size() - 1;
         }
     }
     return -1;
