@@ -26,7 +26,8 @@ void check_world() {
             ASSERT_LE(++listed, num_objects);
         }
     ASSERT_EQ(listed, num_objects);
-    if (!Endlevel_sequence && timer_paused == 0) { // not during the exit sequence, or the screens after it
+    // The ship is outside during the exit sequence, and stays there behind the bonus screen and the ending.
+    if (!Endlevel_sequence && timer_paused == 0 && Function_mode == FUNCTION_MODE_GAME) {
         ASSERT_NE(find_object_seg(*ConsoleObject), -1) << "the ship has left the mine";
     }
 }
