@@ -27,8 +27,8 @@ std::array<ComputedColor, MAX_COMPUTED_COLORS> Computed_colors;
 int Num_computed_colors = 0;
 
 void add_computed_color(int red, int green, int blue, int index) {
-    const int slot = Num_computed_colors < MAX_COMPUTED_COLORS ? Num_computed_colors++
-                                                               : kv_rand() * MAX_COMPUTED_COLORS / (KV_RAND_MAX + 1);
+    const int slot =
+        Num_computed_colors < MAX_COMPUTED_COLORS ? Num_computed_colors++ : kv_rand_below(MAX_COMPUTED_COLORS);
     Computed_colors[slot] = {uint8_t(red), uint8_t(green), uint8_t(blue), uint8_t(index)};
 }
 

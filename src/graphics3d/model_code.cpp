@@ -47,20 +47,19 @@ private:
         for (int i = 0; i < op.count(); ++i)
             if (!in_range(op.corner(i), MAX_MODEL_POINTS))
                 return false;
-        return op.count() <= MAX_MODEL_CORNERS;
+        return op.count() >= 0 && op.count() <= MAX_MODEL_CORNERS;
     }
 
     bool operands_are_valid(ModelOp op) const {
-        if (op.opcode() != pm_sort_normal && op.count() < 0)
-            return false;
         switch (op.opcode()) {
         case pm_points:
-        case pm_points_at: return op.first_point() >= 0 && op.first_point() + op.count() <= MAX_MODEL_POINTS;
+        case pm_points_at:
+            return op.first_point() >= 0 && op.count() >= 0 && op.first_point() + op.count() <= MAX_MODEL_POINTS;
         case pm_flat_poly: return corners_are_valid(op);
         case pm_tex_poly: return corners_are_valid(op) && in_range(op.texture(), texture_count_);
-        case pm_rod_bitmap: return op.index() < texture_count_;
-        case pm_sub_call: return op.index() < MAX_MODEL_ANGLES;
-        default: return true;
+        case pm_rod_bitmap: return in_range(op.index(), texture_count_);
+        case pm_sub_call: return in_range(op.index(), MAX_MODEL_ANGLES);
+        default: return true; // a glow of any other index than 0 is passed over when drawing
         }
     }
 

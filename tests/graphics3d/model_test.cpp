@@ -175,7 +175,8 @@ TEST(ModelCode, ValidationRefusesWhatCouldNotBeDrawn) {
     for (int level = 0; level < 40; ++level)
         doubling.u16(pm_sort_normal).zeros(26).u16(34).u16(34).u16(pm_end);
 
-    for (const Bytes& good : {plate, model, nested_calls(9)})
+    const Bytes odd_glow = changed(ModelList().glow().assemble().bytes, 2, -1);
+    for (const Bytes& good : {plate, model, nested_calls(9), odd_glow})
         EXPECT_TRUE(g3_validate_polygon_model(good, 1));
     const Bytes bad[] = {
         {},
@@ -189,7 +190,10 @@ TEST(ModelCode, ValidationRefusesWhatCouldNotBeDrawn) {
         changed(model, 28, 0),
         changed(model, 30, -2),
         changed(model, 32 + 2, 10),
+        changed(model, 32 + 2, -1),
         changed(model, 32 + 20 + 2, 1),
+        changed(model, 32 + 20 + 2, -1),
+        Bytes().u16(pm_flat_poly).u16(0xFFFF).zeros(100),
         nested_calls(16),
         doubling.u16(pm_end),
     };

@@ -30,6 +30,7 @@ constexpr fix ROBOT_LIGHT = 0.5_fx, DEBRIS_LIGHT = 0.25_fx;
 constexpr fix FIREBALL_FADE_TIME = 4.0_fx;
 
 constexpr fix HEADLIGHT_REACH = 64.0_fx;
+constexpr int HEADLIGHT_FALLOFF = 32;     // the distance over which the light drops by Beam_brightness
 constexpr fix OBJECT_LIGHT_RATE = 4.0_fx; // the most that an object's static light changes in a second
 
 // Gives each flare a flicker of its own.
@@ -165,7 +166,7 @@ fix compute_headlight_light(const vms_vector& view_position, fix facing) {
     const fix distance = vm_vec_mag_quick(view_position);
     if (distance >= HEADLIGHT_REACH)
         return 0;
-    const fix beam = fixmul(Beam_brightness, (HEADLIGHT_REACH - distance) / 32);
+    const fix beam = fixmul(Beam_brightness, (HEADLIGHT_REACH - distance) / HEADLIGHT_FALLOFF);
     return fixmul(beam, std::max(facing, 0) / 2 + FIX_ONE / 4);
 }
 

@@ -35,8 +35,8 @@ constexpr int MIN_DEMO_DISK_SPACE = 100001;
 constexpr vms_angvec LOOKING_BACK{0, 0, 0x7fff};
 
 int clear_window_color() {
-    static const int black = gr_find_closest_color(0, 0, 0);
-    return black;
+    static const int Clear_window_color = gr_find_closest_color(0, 0, 0);
+    return Clear_window_color;
 }
 
 void record_demo_frame() {

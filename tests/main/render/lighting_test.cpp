@@ -67,6 +67,23 @@ TEST_F(Lighting, ObjectsShineByTheirKind) {
     }
 }
 
+TEST_F(Lighting, AFlareFlickersAndBurnsOut) {
+    Weapon_info[WEAPON_FLARE].light = 1_fx;
+    object& flare = add_object(OBJECT_TYPE_WEAPON, 0, at(10, 10, 7));
+    flare.id = WEAPON_FLARE;
+    ASSERT_EQ(object_number(flare), 1); // whose pattern is 0x3321
+    const struct {
+        fix time, life, light;
+    } cases[] = {{0x3321, 9_fx, 0.5_fx}, {0x1321, 9_fx, 0.5625_fx}, {0x13321, 0.5_fx, 0.25_fx}};
+    for (const auto& [time, life, light] : cases) {
+        GameTime = time;
+        flare.lifeleft = life;
+        render();
+        render();
+        EXPECT_EQ(Dynamic_light[NEAR_VERTEX], light) << "at " << time;
+    }
+}
+
 TEST_F(Lighting, ARobotBrightensTheWallBesideIt) {
     EXPECT_EQ(wall_brightness(), 0);
     add_object(OBJECT_TYPE_ROBOT, 0, at(-7, 0, 12));

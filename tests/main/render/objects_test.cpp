@@ -1,6 +1,8 @@
 #include "scene.h"
 
 #include "datagen/format/model_code.h"
+#include "main/ai/boss.h"
+#include "main/ai/robot_info.h"
 #include "main/data/game_tables.h"
 #include "main/data/polymodel.h"
 #include "main/game/game_clock.h"
@@ -12,6 +14,7 @@
 #include "main/weapons/ship_guns.h"
 #include "main/weapons/vclip.h"
 #include "main/weapons/weapon_info.h"
+#include "main/world/physics.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 
@@ -139,6 +142,36 @@ TEST_F(ObjectsInView, AShipFadesIntoItsCloakAndOut) {
         GameTime = time;
         EXPECT_EQ(render(), color) << "at " << time;
     }
+}
+
+TEST_F(ObjectsInView, ABossFadesByItsOwnCloakTimes) {
+    Beam_brightness = 0;
+    add_model(OBJECT_TYPE_ROBOT, at(0, 0, 20)).ai.cloaked = true;
+    Robot_info[0].boss_kind = 1;
+    Boss_cloak_start_time = 10_fx;
+    Boss_cloak_end_time = 17_fx;
+    for (auto [time, color] : {std::pair{10.75_fx, test_color(HUE_CYAN, 7)},
+                               {13_fx, test_color(HUE_CYAN, 27)},
+                               {16.25_fx, test_color(HUE_CYAN, 7)}}) {
+        GameTime = time;
+        EXPECT_EQ(render(), color) << "at " << time;
+    }
+}
+
+TEST_F(ObjectsInView, EnginesGlowWithSpeedButThePlayersOwnWithThrust) {
+    std::vector<uint8_t>& code = Polygon_models[RED_MODEL].data;
+    code.insert(code.begin(), {pm_glow, 0, 0, 0});
+    Player_ship->max_thrust = 8_fx;
+    object& ship = add_model(OBJECT_TYPE_PLAYER, at(0, 0, 20));
+    ship.physics.velocity = at(0, 25, 0);
+    ship.physics.thrust = at(2, 0, 0);
+    ship.physics.flags = PHYSICS_FLAG_USES_THRUST;
+    ship.movement_type = MOVEMENT_TYPE_NONE;
+    EXPECT_EQ(render(), test_color(HUE_RED, 6)); // 0.2
+    ship.movement_type = MOVEMENT_TYPE_PHYSICS;
+    EXPECT_EQ(render(), test_color(HUE_RED, 12)); // and 0.8 of a quarter
+    ship.id = 1;
+    EXPECT_EQ(render(), test_color(HUE_RED, 19)); // and 0.8 of a half
 }
 
 TEST_F(ObjectsInView, FarAwayTheSimplerModelShows) {
