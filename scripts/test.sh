@@ -12,11 +12,10 @@ arm) preset=arm; shift ;;
 long) selection=(--tests-regex '^Long' --timeout 14400); shift ;;
 esac
 
+need_packages "${game_packages[@]}" libgtest-dev iproute2
 if [ $preset = arm ]; then
-    need_packages iproute2
     prepare_arm
-else
-    need_packages "${game_packages[@]}" libgtest-dev iproute2
+    build dev test_twins starter_data # what the ARM build is compared with
 fi
 build $preset
 ctest --test-dir "$root/build/$preset" -j "$jobs" --output-on-failure --no-tests=error "${selection[@]}" "$@"

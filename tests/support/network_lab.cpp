@@ -103,6 +103,10 @@ template <class Thunk> void serve_requests(GameDriver& game, int channel) {
 } // namespace
 
 bool enter_private_network() {
+    // Enough for the root of a user namespace, and all that the emulator can do: it has a thread of its own.
+    if (unshare(CLONE_NEWNET) == 0)
+        return bring_loopback_up();
+
     const std::string user = "0 " + std::to_string(getuid()) + " 1";
     const std::string group = "0 " + std::to_string(getgid()) + " 1";
     return unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 && write_setting("/proc/self/setgroups", "deny") &&
@@ -111,6 +115,8 @@ bool enter_private_network() {
 }
 
 // ---- One machine
+
+Machine::Machine(NetworkLab& lab, int index) : lab_(lab), index_(index), name_(NetworkLab::CALLSIGNS.at(index)) {}
 
 std::string Machine::request(Thunk thunk, const std::string& action) {
     if (process_ < 0)
@@ -211,7 +217,12 @@ NetworkLab::~NetworkLab() {
 
 Machine& NetworkLab::add_machine(const MachineSetup& setup) {
     const int index = int(machines_.size());
-    Machine& machine = *machines_.emplace_back(new Machine(*this, CALLSIGNS.at(index)));
+    Machine& machine = *machines_.emplace_back(new Machine(*this, index));
+    switch_on(machine, setup);
+    return machine;
+}
+
+void NetworkLab::switch_on(Machine& machine, const MachineSetup& setup) {
     int ends[2];
     socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends);
     std::fflush(stdout);
@@ -220,7 +231,7 @@ Machine& NetworkLab::add_machine(const MachineSetup& setup) {
         close(ends[1]);
         machine.channel_ = ends[0];
         machine.request(nullptr, {});
-        return machine;
+        return;
     }
 
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -232,7 +243,7 @@ Machine& NetworkLab::add_machine(const MachineSetup& setup) {
         if (prepare)
             prepare();
     {
-        GameDriver game(options_of(index, setup, common_));
+        GameDriver game(options_of(machine.index_, setup, common_));
         game.reach_main_menu();
         set_pilot_name(machine.name_);
         write_player_file();

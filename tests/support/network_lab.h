@@ -88,11 +88,12 @@ private:
             return to_bytes(from_bytes<Action>(action)(game));
     }
 
-    Machine(NetworkLab& lab, std::string name) : lab_(lab), name_(std::move(name)) {}
+    Machine(NetworkLab& lab, int index);
     std::string request(Thunk thunk, const std::string& action);
     void finish();
 
     NetworkLab& lab_;
+    int index_;
     std::string name_;
     int process_ = -1;
     int channel_ = -1;
@@ -116,6 +117,8 @@ public:
     // Machine k waits in its main menu as pilot CALLSIGNS[k], in a folder of that name. Unless the options say
     // otherwise, its UDP port is k above the usual one and its own address 127.0.0.(k + 1). It runs 15 frames a second.
     Machine& add_machine(const MachineSetup& setup = {});
+    // Gives a machine that was killed a new process, with the same folder and address.
+    void switch_on(Machine& machine, const MachineSetup& setup = {});
 
     // New machines, all flying in one UDP game that the first hosts with its default settings (or its "-mprofile").
     template <size_t Count> std::array<Machine*, Count> start_game(const MachineSetup& host_setup = {}) {
