@@ -111,7 +111,7 @@ TEST_F(LongPersistence, ADamagedDemoIsRefusedOrPlays) {
     for (int round = 0; round < 200 && !game.has_ended(); ++round) {
         SCOPED_TRACE(round);
         write_damaged("soak.dem", good, 0, good.size());
-        game.call([] {
+        game.call_from_main_menu([] {
             newdemo_start_playback("soak.dem");
             if (demo_playing())
                 ::game();

@@ -2,9 +2,12 @@
 
 #include "core/error.h"
 #include "core/safe_file.h"
+#include "core/scope_exit.h"
+#include "main/game/game.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
 #include "main/game/startup.h"
+#include "main/menus/main_menu.h"
 #include "main/pilot/pilot.h"
 #include "platform/events.h"
 #include "platform/keys.h"
@@ -221,6 +224,23 @@ void GameDriver::call(std::function<void()> action) {
     const int running = session.calls_running;
     session.pending_call = std::move(action);
     wait_until([running] { return !session.pending_call && session.calls_running <= running; }, MOMENT_MS);
+}
+
+void GameDriver::call_from_main_menu(std::function<void()> action) {
+    call([action = std::move(action)] {
+        // The menu is still open underneath. Its stop on the clock would make a game's first frame last for ages.
+        const int stops = std::exchange(timer_paused, 0);
+        const ScopeExit restore([stops] { timer_paused = stops; });
+        action();
+    });
+}
+
+void GameDriver::choose_hidden_option(int option) {
+    call_from_main_menu([option] {
+        do_option(option);
+        if (Function_mode == FUNCTION_MODE_GAME)
+            game();
+    });
 }
 
 bool GameDriver::call_finished() const { return session.calls_running == 0; }

@@ -46,6 +46,10 @@ public:
     // open a menu for the script to answer, start a level or throw LeaveGame.
     void call(std::function<void()> action);
     bool call_finished() const;
+    // A call() that may run a game, as if the main menu had closed first.
+    void call_from_main_menu(std::function<void()> action);
+    // Takes an option that the main menu has no entry for, and runs the game that it starts.
+    void choose_hidden_option(int option);
     // Called inside the game once a frame, and at every millisecond (to keep step with a peer, say).
     void each_frame(std::function<void()> function);
     void each_millisecond(std::function<void()> function);

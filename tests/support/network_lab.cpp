@@ -140,13 +140,7 @@ std::string Machine::request(Thunk thunk, const std::string& action) {
 }
 
 void Machine::open_netgame_menu(int menu_option) {
-    run([=](GameDriver& driver) {
-        driver.call([=] {
-            do_option(menu_option);
-            if (Function_mode == FUNCTION_MODE_GAME)
-                game();
-        });
-    });
+    run([=](GameDriver& driver) { driver.choose_hidden_option(menu_option); });
 }
 
 void Machine::host_udp_game() {

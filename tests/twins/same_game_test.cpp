@@ -4,8 +4,7 @@
 #include "graphics2d/canvas.h"
 #include "graphics2d/palette.h"
 #include "graphics2d/screen.h"
-#include "main/demo/demo_playback.h"
-#include "main/game/game.h"
+#include "main/demo/demo_state.h"
 #include "main/game/player.h"
 #include "main/game/saved_game.h"
 #include "main/game/sequence.h"
@@ -22,6 +21,7 @@
 namespace {
 
 constexpr int BOSS_LEVEL = 7;
+constexpr int IDLE_MS = 60'000;
 
 // The position of the first difference, or -1.
 int first_difference(const std::string& a, const std::string& b) {
@@ -117,9 +117,7 @@ TEST_F(SameGame, GivesTheSameFramesSavedGameAndDemo) {
 
     game.tap({BUTTON_START, BUTTON_B});
     expect_same_frames("The demo", 80, [&] {
-        game.call([] { newdemo_start_playback("twin.dem"), ::game(); });
-game.screenshot("tw"); //DBG
-        EXPECT_TRUE(demo_playing());
+        EXPECT_TRUE(game.wait_until(demo_playing, IDLE_MS)); // the main menu starts it
         EXPECT_TRUE(game.wait_until([] { return !demo_playing(); }));
     });
 }

@@ -1,10 +1,7 @@
 // A network game between two builds.
 #include "main/game/death.h"
-#include "main/game/game.h"
-#include "main/game/game_mode.h"
 #include "main/menus/main_menu.h"
 #include "main/multi/kills.h"
-#include "main/multi/object_map.h" //DBG
 #include "main/multi/peers.h"
 #include "main/pilot/pilot.h"
 #include "main/pilot/player_file.h"
@@ -52,23 +49,15 @@ protected:
         EXPECT_TRUE(game->wait_until(condition, 10'000)) << what;
     }
 
-    void open_udp_menu() {
-        game->call([] {
-            do_option(OPTION_UDP_MENU);
-            if (Function_mode == FUNCTION_MODE_GAME)
-                ::game();
-        });
-    }
-
     void host_game() {
-        open_udp_menu();
+        game->choose_hidden_option(OPTION_UDP_MENU);
         game->type(KEY_ENTER);
         game->wait(2200); // the look at the other games
         game->type(KEY_ENTER);
     }
 
     void join_game() {
-        open_udp_menu();
+        game->choose_hidden_option(OPTION_UDP_MENU);
         game->type(KEY_DOWN), game->type(KEY_ENTER);
         game->type_text("127.0.0.1");
         game->type(KEY_ENTER);
@@ -105,7 +94,6 @@ protected:
     }
 
     void expect_agreement(const char* when) {
-for(int i=0;i<=Highest_object_index;++i) if(Objects[i].type==OBJECT_TYPE_POWERUP&&Objects[i].id<3) {printf("DBG %s host%d obj %d id %d owner %d remote %d seg %d\n",when,is_host,i,Objects[i].id,object_owner[i],local_to_remote[i],Objects[i].segnum);fflush(stdout);} //DBG
         const std::string view = testing::PrintToString(kill_matrix) + powerups_in_mine();
         EXPECT_EQ(view, meet(view)) << when;
     }

@@ -48,7 +48,7 @@ protected:
         Machine& machine = lab.add_machine(
             {{"-serialdevice", line->path(side)}, [&] { datagen::write_file("serial.cfg", settings); }});
         machine.run([](GameDriver& driver) {
-            driver.call([] { // as the program's main loop would, had the main menu an entry for it
+            driver.call_from_main_menu([] { // as the program's main loop would, had the main menu an entry for it
                 for (do_option(OPTION_SERIAL_MENU); Function_mode == FUNCTION_MODE_GAME; DoMenu())
                     game();
             });
