@@ -8,7 +8,7 @@
 namespace {
 
 // One bit of the root a turn; for building the tables.
-consteval uint32_t floor_root(uint64_t value) {
+constexpr uint32_t floor_root(uint64_t value) {
     uint32_t root = 0;
     for (uint32_t bit = 1u << 31; bit; bit >>= 1)
         if (uint64_t{root | bit} * (root | bit) <= value)
@@ -17,13 +17,12 @@ consteval uint32_t floor_root(uint64_t value) {
 }
 
 // For each top byte, 2^30 / sqrt(x) in the middle of its range, where x is a word taken as a fraction from 1/4 to 1.
-constexpr auto INVERSE_ROOTS = []() consteval {
+constexpr auto INVERSE_ROOTS = [] {
     std::array<uint32_t, 256> table{};
     for (unsigned top = 64; top < table.size(); ++top)
         table[top] = floor_root((uint64_t{1} << 49) / (2 * top + 1)) << 10;
     return table;
-}
-();
+}();
 
 // A step of Newton's method, which doubles the good bits without dividing.
 uint32_t refine_inverse_root(uint32_t inverse, uint32_t x) {
@@ -48,13 +47,12 @@ uint32_t rounded_root(quad value) {
 }
 
 // Entry i is 2^24 / sqrt(i).
-constexpr auto isqrt_guess_table = []() consteval {
+constexpr auto isqrt_guess_table = [] {
     std::array<fix, 1024> table{INT32_MIN};
     for (unsigned i = 1; i < table.size(); ++i)
         table[i] = static_cast<fix>(floor_root((uint64_t{1} << 48) / i));
     return table;
-}
-();
+}();
 
 } // namespace
 
