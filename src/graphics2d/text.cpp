@@ -5,6 +5,7 @@
 #include "graphics2d/draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 
@@ -66,6 +67,11 @@ template <class Plot> void plot_glyph(const raster_canvas& canvas, const Glyph g
     const uint8_t* bits = glyph.bits;
     for (int row = 0, height = font.height; row < height; ++row, bits += row_bytes) {
         const bool ruled = glyph.underlined && unsigned(row - font.baseline - UNDERLINE_OFFSET) < UNDERLINE_ROWS;
+        if (!ruled && row_bytes == 1 && background == TRANSPARENT_BACKGROUND) { // the usual case: visit only the ink
+            for (unsigned ink = bits[0] >> (8 - glyph.width); ink != 0; ink &= ink - 1)
+                plot(glyph.width - 1 - std::countr_zero(ink), row, foreground);
+            continue;
+        }
         for (int column = 0; column < glyph.width; ++column) {
             if (ruled || (bits[column >> 3] & (0x80 >> (column & 7))))
                 plot(column, row, foreground);

@@ -20,9 +20,10 @@ inline fix reciprocal(int d) {
     return d < 0 ? FIX_ONE : FIX_ONE / d;
 }
 
-// fixmul for a factor that is not negative, in fewer instructions.
+// fixmul for a factor from 0 to 1.0, in fewer instructions.
 constexpr fix times_reciprocal(fix value, fix reciprocal) {
-    return fixquadadjust(quad{value} * reciprocal + (uint32_t(value >> 31) >> 16));
+    const quad product = quad{value} * reciprocal;
+    return fixquadadjust(product + quad(uint64_t(product) >> 48)); // the top bits are all sign
 }
 
 // A corner with the N quantities that are carried along its edges. The first is its x on the screen.
@@ -57,10 +58,10 @@ public:
         start_at(upper);
     }
 
-    void step_down() {
+    void step_down(int rows = 1) {
 #pragma GCC unroll 8
         for (size_t i = 0; i < N; ++i)
-            values_[i] += steps_[i];
+            values_[i] += steps_[i] * rows;
     }
 
 private:
@@ -118,22 +119,24 @@ void walk_edges(std::span<const tmap_vertex<N>> corners, int first_row, int last
     last_row = std::min(last_row, bounds.bottom_row);
     Edge<N, -1> left(corners, bounds.top);
     Edge<N, 1> right(corners, bounds.right_top);
-    for (int row = bounds.top->row, next_change = row;; ++row) {
-        if (row == next_change) {
-            if (row > last_row)
-                return;
-            if (row == last_row) {
-                first_row = row;
-                next_change = row + 1;
-            } else {
-                left.turn_corners_in(row);
-                right.turn_corners_in(row);
-                next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+    for (int row = bounds.top->row; row <= last_row;) {
+        int next_change = row + 1;
+        if (row < last_row) {
+            left.turn_corners_in(row);
+            right.turn_corners_in(row);
+            next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+            if (row < first_row) [[unlikely]] {
+                const int hidden = std::min(first_row, next_change) - row;
+                left.step_down(hidden);
+                right.step_down(hidden);
+                if ((row += hidden) == next_change)
+                    continue;
             }
         }
-        if (row >= first_row)
+        do {
             draw(row, left.values(), right.values());
-        left.step_down();
-        right.step_down();
+            left.step_down();
+            right.step_down();
+        } while (++row != next_change);
     }
 }

@@ -8,13 +8,21 @@
 #include "texmap/pen.h"
 
 #include <bit>
+#include <functional>
 
 namespace {
 
 // Together these keep every carried value within 32 bits. Only a wall that all but touches the eye has a Z above
 // CLOSE_Z, and then one texel covers many pixels.
 constexpr int MIN_Z = 2, CLOSE_Z = 1 << 20, MAX_Z = 1 << 24;
-constexpr int MAX_TEXELS_PER_PIXEL = 16; // from here on dividing is cheaper
+constexpr int MAX_TEXELS_PER_PIXEL = 16;                            // from here on dividing is cheaper
+constexpr int MIN_CARRIED_PIXELS = HAS_DIVIDE_INSTRUCTION ? 18 : 2; // a shorter span does not repay the setting out
+
+#ifdef __arm__
+constexpr bool SHIFTS_ARE_FREE = true; // as a part of any addition or address
+#else
+constexpr bool SHIFTS_ARE_FREE = false;
+#endif
 
 // One of U, 64 V and Z.
 struct Ramp {
@@ -22,12 +30,10 @@ struct Ramp {
 
     int64_t after(int pixels) const { return value + int64_t(step) * pixels; }
     void advance() { value += step; }
+    Ramp operator<<(int shift) const { return {value << shift, step << shift}; }
 
     // Whether the sign stays as it is, neither passing zero nor wrapping around.
-    bool keeps_sign_for(int pixels) const {
-        const int64_t last = after(pixels);
-        return int32_t(last >> 32) == value >> 31 && int32_t(last) >> 31 == value >> 31;
-    }
+    bool keeps_sign_for(int pixels) const { return uint64_t(after(pixels) ^ value) <= INT32_MAX; }
 
     // How many of `count` pixels pass before the sign changes.
     int pixels_of_same_sign(int count) const {
@@ -38,18 +44,24 @@ struct Ramp {
     }
 };
 
-// Column and row share a word, the column in its top bits and the row at its bottom. Rotated, it is the texel's index.
+// Column and row share a word. Rotated to have the column in its top bits, it wraps around the texture by itself. It is
+// kept like that where rotating it back for each pixel is free.
 class Texel {
 public:
-    Texel(int column = 0, int row = 0) : word_(uint32_t(column) * ONE_COLUMN | (row & LAST)) {}
+    Texel(int column, int row) : word_(std::rotl(uint32_t(column) * ONE_COLUMN | (row & LAST), ROW_SHIFT)) {}
 
-    uint32_t index() const { return std::rotl(word_, TEXTURE_SHIFT); }
-    void step_column(int direction) { word_ += uint32_t(direction) * ONE_COLUMN; }
-    void step_row(int direction) { word_ = (word_ + (direction & LAST)) & ~TEXTURE_SIZE; }
+    size_t index() const { return SHIFTS_ARE_FREE ? std::rotl(uint32_t(word_), TEXTURE_SHIFT) : word_; }
+    void step_column(int direction) {
+        word_ = std::rotl(std::rotr(uint32_t(word_), ROW_SHIFT) + uint32_t(direction) * ONE_COLUMN, ROW_SHIFT);
+    }
+    void step_row(int direction) {
+        word_ = (word_ + ((direction & LAST) << ROW_SHIFT)) & ~(size_t{TEXTURE_SIZE} << ROW_SHIFT);
+    }
 
 private:
+    static constexpr int ROW_SHIFT = SHIFTS_ARE_FREE ? 0 : TEXTURE_SHIFT;
     static constexpr uint32_t ONE_COLUMN = 1 << (32 - TEXTURE_SHIFT), LAST = TEXTURE_SIZE - 1;
-    uint32_t word_;
+    size_t word_;
 };
 
 // A quotient on its way along a span. It only ever moves one way, so a single test tells when it has to.
@@ -57,13 +69,15 @@ struct Carry {
     int32_t slack;  // how far the remainder is from the end of its range that it is heading for
     int32_t change; // of the slack, per pixel
 
-    // Moves on by a pixel, to where the divisor is z << Shift.
-    template <int Shift, class Step> [[gnu::always_inline]] void advance(Ramp z, Step step) {
+    Carry operator<<(int shift) const { return {slack << shift, change << shift}; }
+
+    // Moves on by a pixel, to where the divisor is as given.
+    template <class Step> [[gnu::always_inline]] void advance(Ramp divisor, Step step) {
         slack += change;
         while (slack < 0) {
             step();
-            change += z.step << Shift;
-            slack += z.value << Shift;
+            change += divisor.step;
+            slack += divisor.value;
         }
     }
 };
@@ -97,7 +111,7 @@ template <int Shift>
     if (remainder.step != change || remainder.step + scaled_limit > 2 * scaled_limit)
         return false;
 
-    const Ramp divisor{z.value << Shift, z.step << Shift};
+    const Ramp divisor = z << Shift;
     if (remainder.after(steps) < 0)
         start = {{remainder.value, remainder.step}, first.quotient, false};
     else
@@ -105,6 +119,7 @@ template <int Shift>
     return true;
 }
 
+// The row's divisor is 64 Z. With the column's carry scaled to match, one divisor serves both.
 struct Walk {
     Carry column, row;
     Texel texel;
@@ -115,11 +130,11 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
 [[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
     AnyPen pen(span);
     Walk walk = start;
-    Ramp z = Ramps(span).z;
+    Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
     const auto next_pixel = [&]() __attribute__((always_inline)) {
-        z.advance();
-        walk.column.advance<0>(z, [&] { walk.texel.step_column(ColumnDirection); });
-        walk.row.advance<TEXTURE_SHIFT>(z, [&] { walk.texel.step_row(RowDirection); });
+        divisor.advance();
+        walk.column.advance(divisor, [&] { walk.texel.step_column(ColumnDirection); });
+        walk.row.advance(divisor, [&] { walk.texel.step_row(RowDirection); });
         pen.put(walk.texel.index());
     };
 
@@ -139,23 +154,23 @@ template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(c
     Lit ? fill_lit(span, fill) : fill_unlit(span, fill);
 }
 
-bool can_carry_by(int64_t z) { return z >= MIN_Z && z < MAX_Z; }
+bool can_carry_by(int32_t z) { return z >= MIN_Z && z < MAX_Z; }
 
-// False, with nothing drawn, where carrying cannot be done or does not pay.
-template <bool Lit> [[gnu::flatten]] bool try_carrying(const tmap_span& span) {
+// U and V must keep their signs. False, with nothing drawn, where carrying cannot be done or does not pay.
+template <bool Lit> bool try_carrying(const tmap_span& span) {
     const auto [u, v, z] = Ramps(span);
     const int steps = span.count - 1;
-    if (!v.keeps_sign_for(steps) || !u.keeps_sign_for(steps) || !can_carry_by(z.value) || !can_carry_by(z.after(steps)))
+    const auto last_z = int32_t(z.after(steps));
+    if (last_z != z.after(steps) || !can_carry_by(z.value) || !can_carry_by(last_z))
         return false;
 
-    const auto last_z = int32_t(z.after(steps));
     const int32_t limit = (z.value | last_z) < CLOSE_Z ? last_z * MAX_TEXELS_PER_PIXEL : last_z >> 2;
     const FloorDivider by_z(z.value);
     CarryStart column, row;
     if (!start_carry<0>(column, u, z, by_z, steps, limit) || !start_carry<TEXTURE_SHIFT>(row, v, z, by_z, steps, limit))
         return false;
 
-    const Walk walk{column.carry, row.carry, {column.quotient, row.quotient}};
+    const Walk walk{column.carry << TEXTURE_SHIFT, row.carry, {column.quotient, row.quotient}};
     fill_shaded<Lit>(span, [&]<class AnyPen>(AnyPen, const tmap_span&) {
         if (column.rising)
             row.rising ? fill_carrying<AnyPen, 1, 1>(span, walk) : fill_carrying<AnyPen, 1, -1>(span, walk);
@@ -168,11 +183,24 @@ template <bool Lit> [[gnu::flatten]] bool try_carrying(const tmap_span& span) {
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
 
-constexpr auto fill_dividing = [](auto pen, const tmap_span& span) {
-    auto [u, v, z] = Ramps(span);
-    for (int count = span.count; count > 0; --count, u.advance(), v.advance(), z.advance())
-        pen.put(texel_index(divide(u.value, z.value), divide(v.value, z.value)));
-};
+template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tmap_span& span) {
+    fill_shaded<Lit>(span, [](auto pen, const tmap_span& span) {
+        const auto fill = [&](auto quotient) {
+            auto [u, v, z] = Ramps(span);
+            for (const uint8_t* const end = span.dest + span.count; pen.position() != end;) {
+                pen.put(texel_index(quotient(u.value, z.value), quotient(v.value, z.value)));
+                u.advance();
+                v.advance();
+                z.advance();
+            }
+        };
+        const Ramp z = Ramps(span).z;
+        if (z.value > 0 && uint64_t(z.after(span.count - 1) - 1) < INT32_MAX) // positive all the way
+            fill(std::divides<int32_t>());
+        else
+            fill(divide);
+    });
+}
 
 void skip_pixels(tmap_span& span, int pixels) {
     constexpr fix PEN_LIGHT_BITS = ~0xff; // a pen drops the others from its step
@@ -183,20 +211,30 @@ void skip_pixels(tmap_span& span, int pixels) {
     span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
 }
 
+template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_piece(const tmap_span& span) {
+    if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
+        fill_dividing<Lit>(span);
+}
+
 // Cuts the span wherever U or V changes its sign.
-template <bool Lit> [[gnu::noinline]] void fill_in_pieces(const tmap_span& span) {
+template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tmap_span& span) {
     tmap_span piece = span;
-    for (int left = span.count; left > 0; left -= piece.count) {
+    for (int left = span.count;; skip_pixels(piece, piece.count)) {
         const Ramps ramps(piece);
         piece.count = ramps.v.pixels_of_same_sign(ramps.u.pixels_of_same_sign(left));
-        if (!try_carrying<Lit>(piece))
-            fill_shaded<Lit>(piece, fill_dividing);
-        skip_pixels(piece, piece.count);
+        fill_piece<Lit>(piece);
+        if ((left -= piece.count) == 0)
+            return;
     }
 }
 
-template <bool Lit> void fill_exact(const tmap_span& span) {
-    if (!try_carrying<Lit>(span))
+template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
+    if (span.count < MIN_CARRIED_PIXELS)
+        return fill_dividing<Lit>(span);
+    const Ramps ramps(span);
+    if (ramps.u.keeps_sign_for(span.count - 1) && ramps.v.keeps_sign_for(span.count - 1))
+        fill_piece<Lit>(span);
+    else
         fill_in_pieces<Lit>(span);
 }
 

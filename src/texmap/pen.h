@@ -24,9 +24,10 @@ public:
     }
 
     const uint8_t* position() const { return dest_; }
+    void move_to(uint8_t* dest) { dest_ = dest; }
 
     // Draws the texel with this index in the texture, and moves on.
-    [[gnu::always_inline]] void put(uint32_t index) {
+    [[gnu::always_inline]] void put(size_t index) {
         const uint8_t texel = texture_[index];
         if (!Transparent || texel != TRANSPARENCY_COLOR)
             *dest_ = shade(texel);

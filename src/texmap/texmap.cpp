@@ -20,6 +20,7 @@ constexpr fix MAX_PERSPECTIVE_LIGHT = i2f(LIGHT_LEVELS) - FIX_ONE / 2;
 constexpr fix MIN_LINEAR_LIGHT = FIX_ONE / 2, MAX_LINEAR_LIGHT = i2f(LIGHT_LEVELS - 1);
 constexpr fix NEAREST_DEPTH = FIX_ONE / 256;
 constexpr fix INVERSE_DEPTH_SCALE = i2f(12); // trades precision far away against overflow close by
+constexpr int FROM_THE_TOP = INT32_MIN;      // as a first row: place_span keeps to the canvas
 
 // What the edges carry: a flat polygon only X, a linearly mapped one all but Z, or L too if its light is even.
 enum : size_t { X, U, V, L, Z };
@@ -49,9 +50,11 @@ private:
 // Rounding in the clipper, and points on the very edge of the view, give rows and columns just off the canvas.
 // A span cut on the left still starts with the texture coordinates of its true left end.
 [[gnu::always_inline]] inline bool place_span(tmap_span& span, int row, fix left_x, fix right_x, int last_column) {
+    if (right_x < left_x || unsigned(row) >= unsigned(frame_canvas.h)) [[unlikely]]
+        return false;
     const int left = std::max(f2i(left_x), 0);
     span.count = std::min(f2i(right_x), last_column) - left + 1;
-    if (right_x < left_x || span.count <= 0 || unsigned(row) >= unsigned(frame_canvas.h)) [[unlikely]]
+    if (span.count <= 0) [[unlikely]]
         return false;
     span.dest = frame_canvas.row(row) + left;
     return true;
@@ -71,8 +74,13 @@ template <class Values>
 // Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
 [[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest,
                                                   fix highest) {
-    span.fx_l = std::clamp(left, lowest, highest);
-    span.fx_dl_dx = times_reciprocal(std::clamp(right, lowest, highest) - span.fx_l, per_pixel);
+    const auto limited = [&](fix light) {
+        if (uint32_t(light - lowest) <= uint32_t(highest - lowest)) [[likely]]
+            return light;
+        return light < lowest ? lowest : highest;
+    };
+    span.fx_l = limited(left);
+    span.fx_dl_dx = times_reciprocal(limited(right) - span.fx_l, per_pixel);
 }
 
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
@@ -101,11 +109,12 @@ template <class Values>
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE}};
     });
     tmap_span span{.pixptr = start.pixptr, .fx_l = start.fx_l};
+    Pen<PenLight::Even, false> pen(span);
     const int last_column = frame_canvas.w - 1;
-    walk_edges(corners.all(), 0, Window_clip_bot, [&](int row, const auto& left, const auto& right) {
+    walk_edges(corners.all(), FROM_THE_TOP, Window_clip_bot, [&](int row, const auto& left, const auto& right) {
         if (!place_span(span, row, left[X], right[X], last_column))
             return;
-        Pen<PenLight::Even, false> pen(span);
+        pen.move_to(span.dest);
         if (span.count == 1)
             return pen.put(wrapping_index(wrapping(left[U]), wrapping(left[V])));
         set_texture_steps(span, left, right);
@@ -124,20 +133,21 @@ void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) 
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE, p->l * LIGHT_LEVELS}};
     });
     const tmap_filler fill = lit ? c_tmap_scanline_lin : c_tmap_scanline_lin_nolight;
-    walk_edges(corners.all(), 0, Window_clip_bot, [&](int row, const LinearValues& left, const LinearValues& right) {
-        if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
-            return;
-        const fix per_pixel = set_texture_steps(span, left, right);
-        set_light_step(span, left[L], right[L], per_pixel, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
-        fill(span);
-    });
+    walk_edges(corners.all(), FROM_THE_TOP, Window_clip_bot,
+               [&](int row, const LinearValues& left, const LinearValues& right) {
+                   if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
+                       return;
+                   const fix per_pixel = set_texture_steps(span, left, right);
+                   set_light_step(span, left[L], right[L], per_pixel, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+                   fill(span);
+               });
 }
 
 void texture_map_flat(const Corners<FLAT_VALUES>& corners) {
     const auto color = uint8_t(grd_curcanv->color);
     const int darkening = Gr_scanline_darkening_level;
     tmap_span span;
-    walk_edges(corners.all(), 0, frame_canvas.h, [&](int row, const auto& left, const auto& right) {
+    walk_edges(corners.all(), FROM_THE_TOP, frame_canvas.h, [&](int row, const auto& left, const auto& right) {
         if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
             return;
         if (darkening < GR_DARKENING_OFF)
