@@ -18,6 +18,11 @@ constexpr uint8_t NO_CLIP_ID = 255; // a fireball that is only a timer
 bool is_weapon_id(int id) { return in_range(id, MAX_WEAPON_TYPES); }
 bool is_link(int objnum) { return objnum == -1 || is_valid_object(objnum); }
 
+// Laser_render ends the program for any other kind.
+bool can_look_like_a_laser(const weapon_info& weapon) {
+    return weapon.render_kind >= WEAPON_RENDER_UNSET && weapon.render_kind <= WEAPON_RENDER_MODEL;
+}
+
 bool id_suits_type(const object& obj) {
     switch (obj.type) {
     case OBJECT_TYPE_FIREBALL: return is_vclip_number(obj.id) || obj.id == NO_CLIP_ID;
@@ -38,7 +43,7 @@ bool render_data_fits(const object& obj) {
         return is_model_number(obj.polyobj.model_num) &&
                (obj.polyobj.tmap_override == -1 || is_valid_texture(obj.polyobj.tmap_override));
     case RENDER_TYPE_FIREBALL: return is_vclip_number(obj.id) || obj.id == NO_CLIP_ID;
-    case RENDER_TYPE_LASER:
+    case RENDER_TYPE_LASER: return is_weapon_id(obj.id) && can_look_like_a_laser(Weapon_info[obj.id]);
     case RENDER_TYPE_WEAPON_VCLIP: return is_weapon_id(obj.id);
     case RENDER_TYPE_HOSTAGE:
     case RENDER_TYPE_POWERUP:
