@@ -70,7 +70,9 @@ protected:
         choose(*master, kind == PhoneLine::CABLE ? CABLE : DIAL);
         if (kind == PhoneLine::MODEMS)
             choose(*master, 0);
-        ASSERT_TRUE(comes_to_show(*master, TXT_START_SERIAL_GAME) && comes_to_show(*other, TXT_START_SERIAL_GAME));
+        ASSERT_TRUE(comes_to_show(*master, TXT_START_SERIAL_GAME) && comes_to_show(*other, TXT_START_SERIAL_GAME))
+            << "lots " << ON(*master, my_sync.lot_or_reactor_life) << " and " << ON(*other, my_sync.lot_or_reactor_life)
+            << ", link modes " << ON(*master, int(com_process_mode)) << " and " << ON(*other, int(com_process_mode));
         if (kind == PhoneLine::CABLE && ON(*master, Player_num) != 0)
             std::swap(master, other);
     }
