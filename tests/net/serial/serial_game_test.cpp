@@ -14,6 +14,7 @@
 #include "net/protocol/engine.h"
 #include "net/protocol/records.h"
 #include "net/serial/connecting.h"
+#include "net/serial/link.h"
 #include "net/serial/port.h"
 #include "net/serial/settings.h"
 #include "net/serial/sync.h"
