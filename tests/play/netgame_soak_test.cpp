@@ -1,0 +1,222 @@
+// Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back.
+#include "datagen/mine/builder.h"
+#include "datagen/starter/catalog.h"
+#include "main/game/death.h"
+#include "main/game/game_clock.h"
+#include "main/game/game_mode.h"
+#include "main/menus/main_menu.h"
+#include "main/multi/kills.h"
+#include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
+#include "main/weapons/weapon_select.h"
+#include "net/protocol/engine.h"
+#include "net/protocol/game_list.h"
+#include "play/helm.h"
+#include "support/network_lab.h"
+
+#include <algorithm>
+#include <random>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int PLAYERS = 8;
+constexpr int GAME_MS = 600'000;
+constexpr int MS_BETWEEN_DEPARTURES = 20'000;
+constexpr int JOIN_PATIENCE_MS = 20'000;
+
+// ---- Inside each machine
+
+int loss_percent = 0;
+std::minstd_rand dice;
+Hands hands;
+
+const object* nearest_enemy() {
+    const object* nearest = nullptr;
+    const auto distance = [](const object* ship) { return vm_vec_dist_quick(ship->pos, ConsoleObject->pos); };
+    for_each_connected_peer([&](int player) {
+        const object* ship = ship_of(player);
+        if (ship && ship->type == OBJECT_TYPE_PLAYER && (!nearest || distance(ship) < distance(nearest)))
+            nearest = ship;
+    });
+    return nearest;
+}
+
+void fight() {
+    Buttons buttons;
+    if (Player_is_dead) {
+        buttons.set(BUTTON_B, Player_exploded && dice() % 8 == 0);
+    } else if (const object* enemy = nearest_enemy()) {
+        const bool aimed = is_aimed_at(enemy->pos, 2 * enemy->size);
+        buttons = fly_towards(enemy->pos, true).set(BUTTON_R, aimed).set(BUTTON_L, aimed && dice() % 16 == 0);
+    }
+    hands.hold(buttons);
+}
+
+void cease_fire(GameDriver& game) {
+    game.each_frame(nullptr);
+    hands.hold({});
+}
+
+// From the game, a message or any of the network's menus.
+void return_to_main_menu(GameDriver& game) {
+    cease_fire(game);
+    for (int tries = 0; tries < 20 && !game.call_finished(); ++tries) {
+        game.type(KEY_ESC);
+        game.wait(200);
+        if (Network_status == NETSTATUS_PLAYING)
+            game.type(KEY_ENTER);
+    }
+    EXPECT_TRUE(game.call_finished()) << "stuck in status " << Network_status;
+}
+
+std::string kill_table() {
+    std::string table;
+    for (int i = 0; i < N_players; ++i)
+        table += testing::PrintToString(std::tuple(std::string(Players[i].name), int(Players[i].connected),
+                                                   Players[i].kills, Players[i].times_killed, kill_matrix[i])) +
+                 '\n';
+    return table;
+}
+
+// ---- The test's side
+
+// One hall, so that nobody has to search for the others. The reactor is out of harm's way behind a locked door.
+datagen::Level arena() {
+    using namespace datagen;
+    namespace art = starter;
+    Level level = hall(4, 2, 4, 30);
+    for (int start = 1; start < PLAYERS; ++start)
+        add_object(level, start * 4 + start % 4, player_start());
+    for (int segment = 0;
+         const int id : {art::POWERUP_VULCAN, art::POWERUP_SPREADFIRE, art::POWERUP_PLASMA, art::POWERUP_FUSION,
+                         art::POWERUP_QUAD, art::POWERUP_LASER, art::POWERUP_HOMING_PACK, art::POWERUP_BOMB_PACK,
+                         art::POWERUP_SMART, art::POWERUP_MEGA, art::POWERUP_CLOAK, art::POWERUP_INVULNERABILITY})
+        add_object(level, segment += 2, powerup(id, art::powerup_clip(id)), {0, 0, 10});
+    add_object(level, extend(level, {extend(level, {0, BACK}, 60), FRONT}), reactor());
+    add_wall(level, {0, BACK}, locked_door(art::DOOR_PLAIN), art::wall_clip_texture(art::DOOR_PLAIN));
+    return level;
+}
+
+class LongNetgame : public testing::Test {
+protected:
+    NetworkLab lab;
+    std::array<Machine*, PLAYERS> machines{};
+
+    void SetUp() override {
+        REQUIRE_PRIVATE_NETWORK();
+        lab.set_common({.options = {"-320x200"},
+                        .prepare = [] { datagen::write_file("level01.rkl", datagen::write_level(arena())); }});
+        machines = lab.start_game<PLAYERS>();
+        lab.each_step([this] { elapsed_ms_ += NetworkLab::STEP_MS; });
+    }
+
+    // Ends with everybody in the game, and nothing lost any more.
+    void play(int percent_lost) {
+        set_loss(percent_lost);
+        for (Machine* machine : machines)
+            ON(*machine, game.each_frame(fight));
+        for (int turn = 0; elapsed_ms_ < GAME_MS && !HasFailure(); ++turn) {
+            lab.wait(MS_BETWEEN_DEPARTURES);
+            depart(*machines[turn * 3 % PLAYERS], turn % 3 == 2);
+            bring_back_the_absent();
+        }
+        set_loss(0);
+        for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
+            lab.wait(2000);
+        for (Machine* machine : machines)
+            ON(*machine, cease_fire(game));
+        lab.wait(10'000);
+
+        std::printf("%d s, %d departures, %d joins in %d tries\n%s", elapsed_ms_ / 1000, departures_, joins_, tries_,
+                    ON(*machines[0], kill_table()).c_str());
+        for (Machine* machine : machines)
+            EXPECT_TRUE(is_in_game(*machine));
+        EXPECT_GT(joins_, 5);
+        EXPECT_GT(ON(*machines[0], deaths()), 50);
+    }
+
+private:
+    static int deaths() {
+        int total = 0;
+        for (const player& p : Players)
+            total += p.times_killed;
+        return total;
+    }
+
+    static bool is_in_game(Machine& machine) { return machine.is_playing() && ON(machine, game.is_flying()); }
+
+    void set_loss(int percent) {
+        percent_lost_ = percent;
+        for (unsigned seed = elapsed_ms_; Machine * machine : machines) {
+            ++seed;
+            ON(*machine, dice.seed(seed), void(loss_percent = percent));
+        }
+    }
+
+    void depart(Machine& machine, bool without_a_word) {
+        ++departures_;
+        if (without_a_word) {
+            machine.kill();
+            lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
+            lab.switch_on(machine);
+            set_loss(percent_lost_);
+        } else {
+            ON(machine, return_to_main_menu(game));
+        }
+    }
+
+    // Each gets one try. Returns how many were absent.
+    int bring_back_the_absent() {
+        int absent = 0;
+        for (Machine* machine : machines) {
+            if (is_in_game(*machine))
+                continue;
+            ++absent, ++tries_;
+            ON(*machine, return_to_main_menu(game));
+            if (join(*machine)) {
+                ++joins_;
+                ON(*machine, game.each_frame(fight));
+            }
+        }
+        return absent;
+    }
+
+    // Unlike Machine::join_udp_game, this allows for answers that come late or never.
+    bool join(Machine& machine) {
+        const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
+        const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
+        machine.open_netgame_menu(OPTION_UDP_MENU);
+        machine.type({KEY_DOWN, KEY_ENTER});
+        ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
+        if (!ON(machine, game.wait_until([] { return !active_games().empty() && Network_status == NETSTATUS_BROWSING; },
+                                         JOIN_PATIENCE_MS)))
+            return false;
+        machine.type({KEY_UP, KEY_ENTER});
+        return ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
+    }
+
+    int percent_lost_ = 0;
+    int elapsed_ms_ = 0;
+    int departures_ = 0, tries_ = 0, joins_ = 0;
+};
+
+TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) { play(10); }
+
+TEST_F(LongNetgame, EndsWithTheSameKillTableEverywhere) {
+    play(0);
+    const std::string table = ON(*machines[0], kill_table());
+    for (Machine* machine : machines)
+        EXPECT_EQ(ON(*machine, kill_table()), table);
+}
+
+} // namespace
+
+// Stands in for the system's, throughout this program.
+extern "C" ssize_t sendto(int socket, const void* data, size_t size, int flags, const sockaddr* to, socklen_t to_size) {
+    if (int(dice() % 100) < loss_percent)
+        return ssize_t(size);
+    return syscall(SYS_sendto, socket, data, size, flags, to, to_size);
+}
