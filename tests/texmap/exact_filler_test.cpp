@@ -1,0 +1,128 @@
+// The exact perspective filler against two divisions a pixel, on spans built to sit on the edges of its shortcuts:
+// depths at the ends of the carried range, steps just inside and outside what one pixel may move, coordinates that
+// change sign or wrap around, and spans of one, two and the widest canvas's pixels.
+#include "graphics2d/bitmap.h"
+#include "graphics2d/palette.h"
+#include "texmap/fillers.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+constexpr int WIDEST = 640;
+constexpr uint8_t BACKGROUND = 77;
+using Row = std::array<uint8_t, WIDEST + 1>; // one more, to see that nothing is drawn past the end
+
+class ExactFiller : public testing::Test {
+protected:
+    ExactFiller() {
+        std::ranges::generate(texture_, [&] { return uint8_t(random_()); });
+        std::ranges::generate(gr_fade_table, [&] { return uint8_t(random_()); });
+    }
+
+    int between(int low, int high) { return low + int(random_() % uint32_t(high - low + 1)); }
+    template <class T, size_t N> T pick(const T (&values)[N]) { return values[random_() % N]; }
+
+    // Depths where the filler changes its ways: too near to carry, where one texel covers many pixels, too far.
+    int32_t awkward_z() {
+        constexpr int32_t CLOSE = 1 << 20, FAR = 1 << 24;
+        const int32_t edges[] = {1, 2, 3, 4, 64, CLOSE - 1, CLOSE, CLOSE + 1, FAR - 2, FAR - 1, FAR, FAR + 1, 0, -1};
+        return between(0, 2) ? pick(edges) : between(2, FAR + 8);
+    }
+
+    // A numerator for z: near 0, near the ends of a word, or on a multiple of z, and a step that moves it by about
+    // some number of texels a pixel, give or take one.
+    void awkward_ramp(fix& value, fix& step, int32_t z, int count, int scale) {
+        const int32_t near[] = {0, 1, -1, z - 1, -z, -z + 1, z, INT32_MAX, INT32_MIN, INT32_MAX - z, INT32_MIN + z};
+        value = between(0, 2) ? pick(near) : fix(random_()) >> between(0, 31);
+        const int texels[] = {0, 1, -1, 4, -4, 16, -16, 17, -17, 64, -64};
+        step = fix(int64_t(pick(texels)) * z / scale) + between(-1, 1);
+        if (between(0, 3) == 0) // towards a change of sign at a chosen pixel
+            step = -fix((int64_t(value) + between(-1, 1)) / std::max(between(1, count), 1));
+        if (between(0, 7) == 0)
+            step = fix(random_()) >> between(0, 31);
+    }
+
+    tmap_span awkward_span() {
+        const int counts[] = {1, 2, 3, 4, 5, 17, 18, 19, 63, 64, 65, 320, WIDEST};
+        const int count = between(0, 3) ? pick(counts) : between(1, WIDEST);
+        const fix light = between(0, 31.5_fx);
+        const fix last_light = between(0, 2) ? between(0, 31.5_fx) : light;
+        tmap_span span{.dest = drawn_.data(),
+                       .count = count,
+                       .pixptr = texture_.data(),
+                       .transparent = between(0, 1) == 1,
+                       .fx_l = light,
+                       .fx_dl_dx = (last_light - light) / std::max(count - 1, 1)};
+        const int32_t z = awkward_z(), last_z = between(0, 1) ? z : awkward_z();
+        span.fx_z = z;
+        span.fx_dz_dx = (last_z - z) / std::max(count - 1, 1) + (between(0, 4) ? 0 : between(-1, 1));
+        const int32_t nearest = std::max(std::min(z, last_z), 1);
+        awkward_ramp(span.fx_u, span.fx_du_dx, nearest, count, 1);
+        awkward_ramp(span.fx_v, span.fx_dv_dx, nearest, count, 64);
+        return span;
+    }
+
+    // Texel column (U / Z) & 63 and row offset (64 V / Z) & 0xFC0, by truncating division; any texel where Z is 0.
+    int divided_index(const tmap_span& span, int x) const {
+        const auto at = [&](fix start, fix step) { return int32_t(uint32_t(start) + uint32_t(x) * uint32_t(step)); };
+        const int64_t u = at(span.fx_u, span.fx_du_dx), v = int32_t(uint32_t(at(span.fx_v, span.fx_dv_dx)) << 6);
+        const int64_t z = at(span.fx_z, span.fx_dz_dx);
+        return z == 0 ? -1 : (int32_t(v / z) & 0xFC0) + (int32_t(u / z) & 63);
+    }
+
+    Row expected(const tmap_span& span, bool lit) const {
+        Row row;
+        row.fill(BACKGROUND);
+        for (int x = 0; x < span.count; ++x) {
+            const int at = divided_index(span, x);
+            const int level = std::max((span.fx_l >> 8) + x * (span.fx_dl_dx >> 8), 0) >> 8;
+            if (at < 0)
+                row[x] = drawn_[x];
+            else if (const uint8_t texel = texture_[at]; !span.transparent || texel != TRANSPARENCY_COLOR)
+                row[x] = lit ? gr_fade_row(level)[texel] : texel;
+        }
+        return row;
+    }
+
+    std::mt19937 random_{21};
+    std::array<uint8_t, 4096> texture_;
+    Row drawn_;
+};
+
+TEST_F(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
+    for (int i = 0; i < 30'000; ++i) {
+        const tmap_span span = awkward_span();
+        const bool lit = i % 3 != 0;
+        drawn_.fill(BACKGROUND);
+        (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+        ASSERT_EQ(drawn_, expected(span, lit))
+            << "span " << i << ": " << span.count << " pixels, u " << span.fx_u << " + " << span.fx_du_dx << ", v "
+            << span.fx_v << " + " << span.fx_dv_dx << ", z " << span.fx_z << " + " << span.fx_dz_dx;
+    }
+}
+
+// Texel by texel across a wall seen almost edge on: the texture repeats many times along one span and its
+// coordinates cross zero in both directions.
+TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
+    for (const fix du : {7_fx, -7_fx, 1, -1}) {
+        for (const fix dv : {3_fx, -3_fx, 0}) {
+            const tmap_span span{.dest = drawn_.data(),
+                                 .count = WIDEST,
+                                 .pixptr = texture_.data(),
+                                 .fx_u = -300 * du,
+                                 .fx_v = -200 * dv,
+                                 .fx_z = 3_fx,
+                                 .fx_du_dx = du,
+                                 .fx_dv_dx = dv,
+                                 .fx_dz_dx = -3_fx / WIDEST};
+            drawn_.fill(BACKGROUND);
+            c_tmap_scanline_per_nolight(span);
+            ASSERT_EQ(drawn_, expected(span, false)) << du << ", " << dv;
+        }
+    }
+}
+
+} // namespace
