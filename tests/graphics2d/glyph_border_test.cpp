@@ -36,14 +36,15 @@ TEST(Glyphs, PaintTheirInkAndNothingElseOnAndOffTheCanvas) {
                 for (int row = 0; row < HEIGHT; ++row) {
                     for (int column = 0; column < WIDTH; ++column) {
                         const int gx = column - x, gy = row - y;
-                        const bool inked = gx >= 0 && gx < glyph.width && gy >= 0 && gy < GLYPH_HEIGHT &&
-                                           glyph.at(gx, gy) != 0;
+                        const bool inked =
+                            gx >= 0 && gx < glyph.width && gy >= 0 && gy < GLYPH_HEIGHT && glyph.at(gx, gy) != 0;
                         ASSERT_EQ(canvas.bitmap().row(row)[column], inked ? INK : 0)
                             << "glyph " << glyph.width << " wide at (" << x << ", " << y << "), pixel (" << column
                             << ", " << row << ")";
                     }
                 }
-                ASSERT_TRUE(canvas.guard_is_intact()) << "glyph " << glyph.width << " wide at (" << x << ", " << y << ")";
+                ASSERT_TRUE(canvas.guard_is_intact())
+                    << "glyph " << glyph.width << " wide at (" << x << ", " << y << ")";
             }
         }
     }

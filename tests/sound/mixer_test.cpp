@@ -77,6 +77,20 @@ TEST_F(Mixer, ClampsAfterEachChannel) {
     EXPECT_EQ(mix(2), (std::vector<Frame>{{223, 223}, {32, 32}}));
 }
 
+// Each sample is scaled by fixmul, which rounds toward zero on both sides of silence.
+TEST_F(Mixer, RoundsScaledSamplesTowardSilence) {
+    define_sound(1, {127, 0, 1, 255, 129});
+    for (const auto& [volume, expected] : {std::pair{1_fx, std::vector<uint8_t>{128, 64, 65, 191, 128}}, // gain 0.5
+                                           {0.75_fx, {128, 80, 81, 175, 128}}}) {                        // gain 0.375
+        digi_stop_all_channels();
+        start(1, volume);
+        std::vector<Frame> frames;
+        for (const uint8_t level : expected)
+            frames.emplace_back(level, level);
+        EXPECT_EQ(mix(5), frames) << volume;
+    }
+}
+
 TEST_F(Mixer, RepeatsLoopsAndEndsOtherSoundsInTheNextBuffer) {
     define_sound(1, {130, 132, 134});
     const int loop = start(1, FIX_ONE, 0, true);
