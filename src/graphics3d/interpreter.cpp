@@ -5,6 +5,7 @@
 #include "graphics3d/model_code.h"
 #include "graphics3d/view.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -18,8 +19,10 @@ fix face_light(const vms_vector& normal, fix object_light) {
 
 void rotate_point_list(ModelOp op, std::span<const vms_vector> replacements = {}) {
     g3_point* const points = Interp_point_list + op.first_point();
-    for (int i = 0, count = op.count(); i < count; ++i)
-        g3_rotate_point(points[i], size_t(i) < replacements.size() ? replacements[i] : op.point(i));
+    const int replaced = std::min(op.count(), int(replacements.size()));
+    for (int i = 0; i < replaced; ++i)
+        g3_rotate_point_inline(points[i], replacements[i]);
+    op.for_each_point(replaced, [points](int i, const vms_vector& point) { g3_rotate_point_inline(points[i], point); });
 }
 
 // The corners of the polygon being drawn.
@@ -31,6 +34,17 @@ public:
     }
 
     g3_polygon polygon() const { return {point_list_.data(), size_t(count_)}; }
+
+    // Stores the uvls in the corners' points.
+    void light_corners(fix light) const {
+        op_.for_each_corner_uv([&](int i, const vms_vector& uv) {
+            g3_point& point = *point_list_[i];
+            point.u = uv.x;
+            point.v = uv.y;
+            point.l = light;
+            point.flags |= G3_HAS_UV | G3_HAS_LIGHT;
+        });
+    }
 
     const uvl* lit_uvls(fix light) {
         const ModelOp op = op_;
@@ -124,8 +138,9 @@ struct Interpreter {
             return;
         const fix brightness = glow_pending ? *glow : face_light(op.face_normal(), light);
         glow_pending = false;
-        Face face(op);
-        g3_draw_tmap(face.polygon(), face.lit_uvls(brightness), *bitmaps[op.texture()]);
+        const Face face(op);
+        face.light_corners(brightness);
+        g3_draw_tmap_of_corners(face.polygon(), *bitmaps[op.texture()]);
     }
 
     [[gnu::noinline]] static void draw_flat_fan(ModelOp op) {

@@ -46,7 +46,9 @@ public:
 
     // pm_points, pm_points_at
     int first_point() const { return opcode() == pm_points_at ? word(4) : 0; }
-    vms_vector point(int i) const { return vector((opcode() == pm_points_at ? 8 : 4) + VECTOR_BYTES * i); }
+    vms_vector point(int i) const { return vector(points_start() + VECTOR_BYTES * i); }
+    // Calls f(i, point(i)) for each point from `first` on.
+    template <class F> void for_each_point(int first, F f) const { for_each_vector(points_start(), first, count(), f); }
 
     // pm_flat_poly, pm_tex_poly
     vms_vector face_point() const { return vector(4); }
@@ -55,6 +57,7 @@ public:
     int texture() const { return word(COLOR_FIELD); }
     int corner(int i) const { return word(30 + 2 * i); }
     vms_vector corner_uv(int i) const { return vector(corners_end() + VECTOR_BYTES * i); } // u in x, v in y
+    template <class F> void for_each_corner_uv(F f) const { for_each_vector(corners_end(), 0, count(), f); }
 
     // pm_sort_normal
     vms_vector plane_normal() const { return vector(4); }
@@ -78,6 +81,7 @@ private:
     static constexpr int VECTOR_BYTES = 12;
 
     int corners_end() const { return 32 + 2 * (count() & ~1); }
+    int points_start() const { return opcode() == pm_points_at ? 8 : 4; }
     int16_t word(int at) const { return int16_t(bytes_[at] | bytes_[at + 1] << 8); }
 
     // The console reads a word that is not aligned by bytes, at seven times the cost; but most code is aligned.
@@ -86,6 +90,20 @@ private:
         if (reinterpret_cast<uintptr_t>(bytes_ + at) % alignof(fix) != 0) [[unlikely]]
             return numbers_at(bytes_ + at);
         return numbers_at(std::assume_aligned<alignof(fix)>(bytes_ + at));
+    }
+
+    // Calls f(i, vector) for the vectors from the first to the last but one, of a list at `at`. A list is aligned
+    // or not as a whole.
+    template <class F> [[gnu::always_inline]] void for_each_vector(int at, int first, int end, F f) const {
+        const uint8_t* const list = bytes_ + at;
+        if (reinterpret_cast<uintptr_t>(list) % alignof(fix) != 0) [[unlikely]] {
+            for (int i = first; i < end; ++i)
+                f(i, numbers_at(list + VECTOR_BYTES * i));
+            return;
+        }
+        const uint8_t* const aligned = std::assume_aligned<alignof(fix)>(list);
+        for (int i = first; i < end; ++i)
+            f(i, numbers_at(aligned + VECTOR_BYTES * i));
     }
 
     [[gnu::always_inline]] static vms_vector numbers_at(const uint8_t* bytes) {

@@ -80,6 +80,21 @@ TEST_F(Pipeline, CodesAndProjectsPoints) {
     }
 }
 
+TEST_F(Pipeline, ClipCodesFollowThePyramidForAnyValues) {
+    std::mt19937 random(5);
+    constexpr fix EXTREMES[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX};
+    const auto value = [&] { return random() % 3 ? fix(random()) : EXTREMES[random() % std::size(EXTREMES)]; };
+    for (int i = 0; i < 20000; ++i) {
+        const vms_vector position{value(), value(), value()};
+        const auto [x, y, z] = position;
+        const int expected = (x < -z ? G3_CLIP_LEFT : 0) | (x > z ? G3_CLIP_RIGHT : 0) | (y < -z ? G3_CLIP_BOTTOM : 0) |
+                             (y > z ? G3_CLIP_TOP : 0) | (z < 0 ? G3_CLIP_BEHIND : 0);
+        g3_point point{};
+        ASSERT_EQ(g3_place_point(point, position), expected) << x << " " << y << " " << z;
+        ASSERT_EQ(point.codes, expected);
+    }
+}
+
 TEST_F(Pipeline, InstancesNestUpToALimit) {
     const vms_angvec turn{0, 0, QUARTER_TURN};
     g3_start_instance_angles({0, 0, 10_fx}, &turn);
