@@ -33,18 +33,19 @@ public:
             point_list_[i] = &Interp_point_list[op.corner(i)];
     }
 
-    g3_polygon polygon() const { return {point_list_.data(), size_t(count_)}; }
-
-    // Stores the uvls in the corners' points.
-    void light_corners(fix light) const {
-        op_.for_each_corner_uv([&](int i, const vms_vector& uv) {
-            g3_point& point = *point_list_[i];
+    // Also stores the uvls in the corners' points.
+    Face(ModelOp op, fix light) : op_(op), count_(op.count()) {
+        op.for_each_corner_with_uv([&](int i, int corner, const vms_vector& uv) {
+            g3_point& point = Interp_point_list[corner];
+            point_list_[i] = &point;
             point.u = uv.x;
             point.v = uv.y;
             point.l = light;
             point.flags |= G3_HAS_UV | G3_HAS_LIGHT;
         });
     }
+
+    g3_polygon polygon() const { return {point_list_.data(), size_t(count_)}; }
 
     const uvl* lit_uvls(fix light) {
         const ModelOp op = op_;
@@ -68,9 +69,7 @@ private:
     std::array<uvl, MAX_MODEL_CORNERS> uvls_;
 };
 
-[[gnu::always_inline]] inline bool faces_viewer(ModelOp polygon) {
-    return g3_check_normal_facing(polygon.face_point(), polygon.face_normal());
-}
+[[gnu::always_inline]] inline bool faces_viewer(ModelOp polygon) { return polygon.with_face(g3_check_normal_facing); }
 
 // The two sub-lists of a pm_sort_normal, the far side of its plane first.
 std::array<const uint8_t*, 2> back_to_front(ModelOp op) {
@@ -90,8 +89,12 @@ struct Interpreter {
 
     void draw_list(const uint8_t* list) {
         glow_pending = false;
-        for (ModelOp op(list); op.opcode() != pm_end; op = op.next()) {
-            switch (op.opcode()) {
+        for (ModelOp op(list), next = op;; op = next) {
+            const int opcode = op.opcode();
+            if (opcode == pm_end)
+                break;
+            next = op.next_of(opcode);
+            switch (opcode) {
             case pm_points:
             case pm_points_at: rotate_point_list(op); break;
             case pm_flat_poly: draw_flat_polygon(op); break;
@@ -138,8 +141,7 @@ struct Interpreter {
             return;
         const fix brightness = glow_pending ? *glow : face_light(op.face_normal(), light);
         glow_pending = false;
-        const Face face(op);
-        face.light_corners(brightness);
+        const Face face(op, brightness);
         g3_draw_tmap_of_corners(face.polygon(), *bitmaps[op.texture()]);
     }
 
