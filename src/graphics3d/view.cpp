@@ -135,7 +135,8 @@ void g3_start_instance_matrix(const vms_vector& position, const vms_matrix* orie
 }
 
 void g3_start_instance_angles(const vms_vector& position, const vms_angvec* angles) {
-    if (!angles)
+    // Most sub-models are not turned. Their matrix would be the identity, which changes nothing.
+    if (!angles || (angles->pitch == 0 && angles->bank == 0 && angles->heading == 0))
         return g3_start_instance_matrix(position, nullptr);
     const vms_matrix orientation = vm_angles_2_matrix(*angles);
     g3_start_instance_matrix(position, &orientation);

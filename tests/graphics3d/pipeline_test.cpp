@@ -80,6 +80,29 @@ TEST_F(Pipeline, CodesAndProjectsPoints) {
     }
 }
 
+TEST_F(Pipeline, AnInstanceThatIsNotTurnedIsPlacedAsByItsMatrix) {
+    std::mt19937 random(4);
+    const auto value = [&] { return fix(random()) >> random() % 32; };
+    for (int i = 0; i < 2000; ++i) {
+        g3_set_view_angles({value(), value(), value()}, {fixang(random()), fixang(random()), fixang(random())},
+                           value());
+        const vms_vector position{value(), value(), value()};
+        const vms_matrix identity = vm_angles_2_matrix({});
+        g3_start_instance_matrix(position, &identity);
+        const vms_matrix matrix = View_matrix;
+        const vms_vector eye = View_position;
+        g3_done_instance();
+
+        const vms_angvec no_turn{};
+        g3_start_instance_angles(position, &no_turn);
+        ASSERT_EQ(View_position, eye);
+        ASSERT_EQ(View_matrix.right, matrix.right);
+        ASSERT_EQ(View_matrix.up, matrix.up);
+        ASSERT_EQ(View_matrix.forward, matrix.forward);
+        g3_done_instance();
+    }
+}
+
 TEST_F(Pipeline, ClipCodesFollowThePyramidForAnyValues) {
     std::mt19937 random(5);
     constexpr fix EXTREMES[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX};
