@@ -133,8 +133,8 @@ private:
         return numbers_at(std::assume_aligned<alignof(fix)>(bytes_ + at));
     }
 
-    // Calls f(i, vector) for the vectors from the first to the last but one, of a list at `at`. A list is aligned
-    // or not as a whole.
+    // Calls f(i, vector) for the vectors numbered from `first` to before `end` in a list at `at`. A list is aligned
+    // or not as a whole, so that is decided once.
     template <class F> [[gnu::always_inline]] void for_each_vector(int at, int first, int end, F f) const {
         const uint8_t* const list = bytes_ + at;
         if (reinterpret_cast<uintptr_t>(list) % alignof(fix) != 0) [[unlikely]] {
