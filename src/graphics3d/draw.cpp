@@ -108,10 +108,6 @@ void g3_set_special_render(tmap_drawer tmap, flat_drawer flat, line_drawer line)
     line_drawer_ptr = line ? line : gr_line;
 }
 
-bool g3_check_normal_facing(const vms_vector& point, const vms_vector& normal) {
-    return vm_vec_dotprod(View_position - point, normal) > 0;
-}
-
 bool do_facing_check(const vms_vector* normal, g3_polygon polygon, const vms_vector& point) {
     if (normal)
         return g3_check_normal_facing(point, *normal);
@@ -128,15 +124,18 @@ int g3_check_and_draw_poly(g3_polygon polygon, const vms_vector* normal, const v
 }
 
 int g3_draw_tmap(g3_polygon polygon, const uvl* uvls, const raster_bitmap& bitmap) {
-    clip_summary codes;
     for (g3_point* point : polygon) {
         point->u = uvls->u;
         point->v = uvls->v;
         point->l = uvls->l;
         point->flags |= G3_HAS_UV | G3_HAS_LIGHT;
-        codes.add(point->codes);
         ++uvls;
     }
+    return g3_draw_tmap_of_corners(polygon, bitmap);
+}
+
+int g3_draw_tmap_of_corners(g3_polygon polygon, const raster_bitmap& bitmap) {
+    const clip_summary codes = summarize(polygon);
     if (codes.all)
         return G3_NOT_DRAWN;
     const bool drawn = draw_visible_part(polygon, codes, [&](g3_polygon part) { tmap_drawer_ptr(bitmap, part); });

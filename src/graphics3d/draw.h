@@ -4,6 +4,7 @@
 #include "graphics2d/scale.h"
 #include "graphics3d/point.h"
 #include "graphics3d/uvl.h"
+#include "graphics3d/view.h"
 
 enum : int { G3_DRAWN = 0, G3_NOT_DRAWN = 1, G3_REJECTED = 255 };
 
@@ -15,7 +16,9 @@ using line_drawer = int (*)(fix x0, fix y0, fix x1, fix y1);
 void g3_set_special_render(tmap_drawer tmap, flat_drawer flat, line_drawer line);
 
 // Whether a face turns towards the viewer. Both vectors are in the coordinates of the current instance.
-bool g3_check_normal_facing(const vms_vector& point, const vms_vector& normal);
+inline bool g3_check_normal_facing(const vms_vector& point, const vms_vector& normal) {
+    return vm_vec_dotprod(View_position - point, normal) > 0;
+}
 // Without a normal, goes by the polygon's first three corners.
 bool do_facing_check(const vms_vector* normal, g3_polygon polygon, const vms_vector& point);
 
@@ -25,6 +28,8 @@ int g3_check_and_draw_poly(g3_polygon polygon, const vms_vector* normal = nullpt
 
 // With one uvl for each corner, which is stored in the corner's point.
 int g3_draw_tmap(g3_polygon polygon, const uvl* uvls, const raster_bitmap& bitmap);
+// The same for corners that carry their uvl already, and the flags G3_HAS_UV and G3_HAS_LIGHT.
+int g3_draw_tmap_of_corners(g3_polygon polygon, const raster_bitmap& bitmap);
 int g3_check_and_draw_tmap(g3_polygon polygon, const uvl* uvls, const raster_bitmap& bitmap,
                            const vms_vector* normal = nullptr, const vms_vector& point = {});
 

@@ -5,6 +5,7 @@
 #include "graphics3d/model_code.h"
 #include "graphics3d/view.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -18,8 +19,10 @@ fix face_light(const vms_vector& normal, fix object_light) {
 
 void rotate_point_list(ModelOp op, std::span<const vms_vector> replacements = {}) {
     g3_point* const points = Interp_point_list + op.first_point();
-    for (int i = 0, count = op.count(); i < count; ++i)
-        g3_rotate_point(points[i], size_t(i) < replacements.size() ? replacements[i] : op.point(i));
+    const int replaced = std::min(op.count(), int(replacements.size()));
+    for (int i = 0; i < replaced; ++i)
+        g3_rotate_point_inline(points[i], replacements[i]);
+    op.for_each_point(replaced, [points](int i, const vms_vector& point) { g3_rotate_point_inline(points[i], point); });
 }
 
 // The corners of the polygon being drawn.
@@ -28,6 +31,18 @@ public:
     explicit Face(ModelOp op) : op_(op), count_(op.count()) {
         for (int i = 0; i < count_; ++i)
             point_list_[i] = &Interp_point_list[op.corner(i)];
+    }
+
+    // Also stores the uvls in the corners' points.
+    Face(ModelOp op, fix light) : op_(op), count_(op.count()) {
+        op.for_each_corner_with_uv([&](int i, int corner, const vms_vector& uv) {
+            g3_point& point = Interp_point_list[corner];
+            point_list_[i] = &point;
+            point.u = uv.x;
+            point.v = uv.y;
+            point.l = light;
+            point.flags |= G3_HAS_UV | G3_HAS_LIGHT;
+        });
     }
 
     g3_polygon polygon() const { return {point_list_.data(), size_t(count_)}; }
@@ -54,9 +69,7 @@ private:
     std::array<uvl, MAX_MODEL_CORNERS> uvls_;
 };
 
-[[gnu::always_inline]] inline bool faces_viewer(ModelOp polygon) {
-    return g3_check_normal_facing(polygon.face_point(), polygon.face_normal());
-}
+[[gnu::always_inline]] inline bool faces_viewer(ModelOp polygon) { return polygon.with_face(g3_check_normal_facing); }
 
 // The two sub-lists of a pm_sort_normal, the far side of its plane first.
 std::array<const uint8_t*, 2> back_to_front(ModelOp op) {
@@ -76,8 +89,12 @@ struct Interpreter {
 
     void draw_list(const uint8_t* list) {
         glow_pending = false;
-        for (ModelOp op(list); op.opcode() != pm_end; op = op.next()) {
-            switch (op.opcode()) {
+        for (ModelOp op(list), next = op;; op = next) {
+            const int opcode = op.opcode();
+            if (opcode == pm_end)
+                break;
+            next = op.next_of(opcode);
+            switch (opcode) {
             case pm_points:
             case pm_points_at: rotate_point_list(op); break;
             case pm_flat_poly: draw_flat_polygon(op); break;
@@ -124,8 +141,8 @@ struct Interpreter {
             return;
         const fix brightness = glow_pending ? *glow : face_light(op.face_normal(), light);
         glow_pending = false;
-        Face face(op);
-        g3_draw_tmap(face.polygon(), face.lit_uvls(brightness), *bitmaps[op.texture()]);
+        const Face face(op, brightness);
+        g3_draw_tmap_of_corners(face.polygon(), *bitmaps[op.texture()]);
     }
 
     [[gnu::noinline]] static void draw_flat_fan(ModelOp op) {

@@ -84,20 +84,7 @@ void prepare_list(uint8_t* list) {
 
 } // namespace
 
-int ModelOp::length() const {
-    switch (opcode()) {
-    case pm_end: return 2;
-    case pm_points: return 4 + VECTOR_BYTES * count();
-    case pm_flat_poly: return corners_end();
-    case pm_tex_poly: return corners_end() + VECTOR_BYTES * count();
-    case pm_sort_normal: return 32;
-    case pm_rod_bitmap: return 36;
-    case pm_sub_call: return 20;
-    case pm_points_at: return 8 + VECTOR_BYTES * count();
-    case pm_glow: return 4;
-    default: Error("invalid polygon model\n");
-    }
-}
+void ModelOp::invalid_opcode() { Error("invalid polygon model\n"); }
 
 std::span<const int> ModelOp::sub_list_fields() const {
     static constexpr int SORT_FIELDS[] = {SORT_FRONT_FIELD, SORT_BACK_FIELD}, CALL_FIELDS[] = {SUB_CALL_FIELD};

@@ -38,23 +38,65 @@ public:
 
     const uint8_t* address() const { return bytes_; }
     int opcode() const { return word(0); }
-    int length() const; // an unknown opcode is fatal
+    // An unknown opcode is fatal.
+    int length() const { return length_of(opcode()); }
     ModelOp next() const { return ModelOp(bytes_ + length()); }
+    // The same for this instruction's opcode, as read already: a loop that reads it once is quicker.
+    int length_of(int opcode) const {
+        switch (opcode) {
+        case pm_end: return 2;
+        case pm_points: return 4 + VECTOR_BYTES * count();
+        case pm_flat_poly: return corners_end();
+        case pm_tex_poly: return corners_end() + VECTOR_BYTES * count();
+        case pm_sort_normal: return 32;
+        case pm_rod_bitmap: return 36;
+        case pm_sub_call: return 20;
+        case pm_points_at: return 8 + VECTOR_BYTES * count();
+        case pm_glow: return 4;
+        default: invalid_opcode();
+        }
+    }
+    ModelOp next_of(int opcode) const { return ModelOp(bytes_ + length_of(opcode)); }
 
     int count() const { return word(2); } // of points, or of a polygon's corners
     int index() const { return word(2); } // of a rod's bitmap, a sub-call's angles, a glow value
 
     // pm_points, pm_points_at
     int first_point() const { return opcode() == pm_points_at ? word(4) : 0; }
-    vms_vector point(int i) const { return vector((opcode() == pm_points_at ? 8 : 4) + VECTOR_BYTES * i); }
+    vms_vector point(int i) const { return vector(points_start() + VECTOR_BYTES * i); }
+    // Calls f(i, point(i)) for each point from `first` on.
+    template <class F> void for_each_point(int first, F f) const { for_each_vector(points_start(), first, count(), f); }
 
     // pm_flat_poly, pm_tex_poly
     vms_vector face_point() const { return vector(4); }
     vms_vector face_normal() const { return vector(16); }
+    // Returns f(face_point(), face_normal()).
+    template <class F> [[gnu::always_inline]] auto with_face(F f) const {
+        if (reinterpret_cast<uintptr_t>(bytes_) % alignof(fix) != 0) [[unlikely]]
+            return f(numbers_at(bytes_ + 4), numbers_at(bytes_ + 16));
+        const uint8_t* const aligned = std::assume_aligned<alignof(fix)>(bytes_);
+        return f(numbers_at(aligned + 4), numbers_at(aligned + 16));
+    }
     int color() const { return word(COLOR_FIELD); }
     int texture() const { return word(COLOR_FIELD); }
-    int corner(int i) const { return word(30 + 2 * i); }
+    int corner(int i) const { return word(CORNERS_FIELD + 2 * i); }
     vms_vector corner_uv(int i) const { return vector(corners_end() + VECTOR_BYTES * i); } // u in x, v in y
+    // Calls f(i, corner(i), corner_uv(i)) for each corner.
+    template <class F> [[gnu::always_inline]] void for_each_corner_with_uv(F f) const {
+        const int uvs = corners_end();
+        if (reinterpret_cast<uintptr_t>(bytes_) % alignof(fix) != 0) [[unlikely]] {
+            for (int i = 0, n = count(); i < n; ++i)
+                f(i, corner(i), vector(uvs + VECTOR_BYTES * i));
+            return;
+        }
+        // The corners' numbers are aligned as halfwords, and the uvs as words.
+        const uint8_t* const aligned = std::assume_aligned<alignof(fix)>(bytes_);
+        for (int i = 0, n = count(); i < n; ++i) {
+            int16_t corner;
+            std::memcpy(&corner, aligned + CORNERS_FIELD + 2 * i, sizeof corner);
+            f(i, int(corner), numbers_at(aligned + uvs + VECTOR_BYTES * i));
+        }
+    }
 
     // pm_sort_normal
     vms_vector plane_normal() const { return vector(4); }
@@ -75,9 +117,12 @@ public:
     const uint8_t* sub_list(int field) const { return bytes_ + word(field); }
 
 private:
-    static constexpr int VECTOR_BYTES = 12;
+    static constexpr int VECTOR_BYTES = 12, CORNERS_FIELD = 30;
+
+    [[noreturn]] static void invalid_opcode();
 
     int corners_end() const { return 32 + 2 * (count() & ~1); }
+    int points_start() const { return opcode() == pm_points_at ? 8 : 4; }
     int16_t word(int at) const { return int16_t(bytes_[at] | bytes_[at + 1] << 8); }
 
     // The console reads a word that is not aligned by bytes, at seven times the cost; but most code is aligned.
@@ -86,6 +131,20 @@ private:
         if (reinterpret_cast<uintptr_t>(bytes_ + at) % alignof(fix) != 0) [[unlikely]]
             return numbers_at(bytes_ + at);
         return numbers_at(std::assume_aligned<alignof(fix)>(bytes_ + at));
+    }
+
+    // Calls f(i, vector) for the vectors numbered from `first` to before `end` in a list at `at`. A list is aligned
+    // or not as a whole, so that is decided once.
+    template <class F> [[gnu::always_inline]] void for_each_vector(int at, int first, int end, F f) const {
+        const uint8_t* const list = bytes_ + at;
+        if (reinterpret_cast<uintptr_t>(list) % alignof(fix) != 0) [[unlikely]] {
+            for (int i = first; i < end; ++i)
+                f(i, numbers_at(list + VECTOR_BYTES * i));
+            return;
+        }
+        const uint8_t* const aligned = std::assume_aligned<alignof(fix)>(list);
+        for (int i = first; i < end; ++i)
+            f(i, numbers_at(aligned + VECTOR_BYTES * i));
     }
 
     [[gnu::always_inline]] static vms_vector numbers_at(const uint8_t* bytes) {

@@ -79,22 +79,7 @@ void g3_set_view_angles(const vms_vector& position, const vms_angvec& angles, fi
     g3_set_view_matrix(position, vm_angles_2_matrix(angles), zoom);
 }
 
-uint8_t g3_code_point(g3_point& point) {
-    point.codes = (point.x < -point.z ? G3_CLIP_LEFT : 0) | (point.x > point.z ? G3_CLIP_RIGHT : 0) |
-                  (point.y < -point.z ? G3_CLIP_BOTTOM : 0) | (point.y > point.z ? G3_CLIP_TOP : 0) |
-                  (point.z < 0 ? G3_CLIP_BEHIND : 0);
-    return point.codes;
-}
-
-uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position) {
-    static_cast<vms_vector&>(dest) = view_position;
-    dest.flags = 0;
-    return g3_code_point(dest);
-}
-
-[[gnu::flatten]] uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world) {
-    return g3_place_point(dest, vm_vec_rotate(world - View_position, View_matrix));
-}
+uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world) { return g3_rotate_point_inline(dest, world); }
 
 uint8_t g3_add_delta_vec(g3_point& dest, const g3_point& source, const vms_vector& view_delta) {
     return g3_place_point(dest, source + view_delta);
@@ -150,7 +135,8 @@ void g3_start_instance_matrix(const vms_vector& position, const vms_matrix* orie
 }
 
 void g3_start_instance_angles(const vms_vector& position, const vms_angvec* angles) {
-    if (!angles)
+    // Most sub-models are not turned. Their matrix would be the identity, which changes nothing.
+    if (!angles || (angles->pitch == 0 && angles->bank == 0 && angles->heading == 0))
         return g3_start_instance_matrix(position, nullptr);
     const vms_matrix orientation = vm_angles_2_matrix(*angles);
     g3_start_instance_matrix(position, &orientation);

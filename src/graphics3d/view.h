@@ -25,10 +25,34 @@ void g3_set_view_matrix(const vms_vector& position, const vms_matrix& orientatio
 void g3_set_view_angles(const vms_vector& position, const vms_angvec& angles, fix zoom);
 
 // These four store the point's clip codes and return them.
-uint8_t g3_code_point(g3_point& point);
-uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position);
+inline uint8_t g3_code_point(g3_point& point) {
+    const fix x = point.x, y = point.y, z = point.z;
+    // Written so that each test becomes a comparison and a conditional or.
+    unsigned codes = z < 0 ? G3_CLIP_BEHIND : 0;
+    if (x < -z)
+        codes |= G3_CLIP_LEFT;
+    if (x > z)
+        codes |= G3_CLIP_RIGHT;
+    if (y < -z)
+        codes |= G3_CLIP_BOTTOM;
+    if (y > z)
+        codes |= G3_CLIP_TOP;
+    return point.codes = uint8_t(codes);
+}
+
+inline uint8_t g3_place_point(g3_point& dest, const vms_vector& view_position) {
+    static_cast<vms_vector&>(dest) = view_position;
+    dest.flags = 0;
+    return g3_code_point(dest);
+}
+
 uint8_t g3_rotate_point(g3_point& dest, const vms_vector& world);
 uint8_t g3_add_delta_vec(g3_point& dest, const g3_point& source, const vms_vector& view_delta);
+
+// g3_rotate_point, for the loops of models, which rotate thousands of points a frame.
+[[gnu::always_inline]] inline uint8_t g3_rotate_point_inline(g3_point& dest, const vms_vector& world) {
+    return g3_place_point(dest, vm_vec_rotate(world - View_position, View_matrix));
+}
 
 // Sets G3_PROJECTED or G3_OVERFLOW. Leaves alone a point that is projected already or lies behind the eye.
 void g3_project_point(g3_point& point);

@@ -143,6 +143,29 @@ TEST_F(Model, PreparationTurnsColorsIntoPaletteIndices) {
     EXPECT_EQ(seen_at(0, 0), test_color(HUE_RED, 20));
 }
 
+TEST_F(Model, CodeAtAnyAddressIsDrawnAlike) {
+    const Bytes code = jointed_model();
+    std::vector<uint8_t> buffer(code.size() + alignof(fix));
+    const raster_bitmap& screen = grd_curcanv->bitmap;
+    std::vector<uint8_t> first_picture;
+    std::array<g3_point, MAX_MODEL_POINTS> first_points;
+    for (size_t offset = 0; offset < alignof(fix); ++offset) {
+        look_from_heading(QUARTER_TURN / 3);
+        std::ranges::copy(code, buffer.begin() + offset);
+        g3_draw_polygon_model(&buffer[offset], bitmaps_, angles_.data(), FIX_ONE, nullptr);
+        std::vector<uint8_t> picture(screen.data, screen.data + screen.rowsize * screen.h);
+        if (offset == 0) {
+            first_picture = picture;
+            first_points = points_;
+            EXPECT_GT(count_pixels(screen, GREEN), 100);
+            continue;
+        }
+        EXPECT_EQ(picture, first_picture) << offset;
+        for (size_t i = 0; i < points_.size(); ++i)
+            ASSERT_EQ(vms_vector(points_[i]), vms_vector(first_points[i])) << offset;
+    }
+}
+
 TEST(ModelCode, ChunksAreTheOffsetsOfOneList) {
     Bytes code = jointed_model(), copy = code;
     std::vector<model_chunk> chunks;

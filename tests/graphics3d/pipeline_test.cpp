@@ -80,6 +80,44 @@ TEST_F(Pipeline, CodesAndProjectsPoints) {
     }
 }
 
+TEST_F(Pipeline, AnInstanceThatIsNotTurnedIsPlacedAsByItsMatrix) {
+    std::mt19937 random(4);
+    const auto value = [&] { return fix(random()) >> random() % 32; };
+    for (int i = 0; i < 2000; ++i) {
+        g3_set_view_angles({value(), value(), value()}, {fixang(random()), fixang(random()), fixang(random())},
+                           value());
+        const vms_vector position{value(), value(), value()};
+        const vms_matrix identity = vm_angles_2_matrix({});
+        g3_start_instance_matrix(position, &identity);
+        const vms_matrix matrix = View_matrix;
+        const vms_vector eye = View_position;
+        g3_done_instance();
+
+        const vms_angvec no_turn{};
+        g3_start_instance_angles(position, &no_turn);
+        ASSERT_EQ(View_position, eye);
+        ASSERT_EQ(View_matrix.right, matrix.right);
+        ASSERT_EQ(View_matrix.up, matrix.up);
+        ASSERT_EQ(View_matrix.forward, matrix.forward);
+        g3_done_instance();
+    }
+}
+
+TEST_F(Pipeline, ClipCodesFollowThePyramidForAnyValues) {
+    std::mt19937 random(5);
+    constexpr fix EXTREMES[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX};
+    const auto value = [&] { return random() % 3 ? fix(random()) : EXTREMES[random() % std::size(EXTREMES)]; };
+    for (int i = 0; i < 20000; ++i) {
+        const vms_vector position{value(), value(), value()};
+        const auto [x, y, z] = position;
+        const int expected = (x < -z ? G3_CLIP_LEFT : 0) | (x > z ? G3_CLIP_RIGHT : 0) | (y < -z ? G3_CLIP_BOTTOM : 0) |
+                             (y > z ? G3_CLIP_TOP : 0) | (z < 0 ? G3_CLIP_BEHIND : 0);
+        g3_point point{};
+        ASSERT_EQ(g3_place_point(point, position), expected) << x << " " << y << " " << z;
+        ASSERT_EQ(point.codes, expected);
+    }
+}
+
 TEST_F(Pipeline, InstancesNestUpToALimit) {
     const vms_angvec turn{0, 0, QUARTER_TURN};
     g3_start_instance_angles({0, 0, 10_fx}, &turn);
