@@ -94,13 +94,23 @@ std::optional<closest_approach> check_line_to_line(const line_move& edge, const 
 } // namespace
 
 side_face::side_face(int segnum, int sidenum, int facenum) {
-    const side& sd = Segments[segnum].sides[sidenum];
-    const face_lists faces = create_abs_vertex_lists(segnum, sidenum);
+    // The corners of each face, by side type and face, as create_all_vertnum_lists gives them.
+    static constexpr std::array<std::array<std::array<uint8_t, CORNERS_PER_SIDE>, 2>, 3> Face_corners{{
+        {{{0, 1, 2, 3}, {0, 1, 2, 3}}},
+        {{{0, 1, 2, 0}, {2, 3, 0, 0}}},
+        {{{3, 0, 1, 0}, {1, 2, 3, 0}}},
+    }};
+    const segment& seg = Segments[segnum];
+    const side& sd = seg.sides[sidenum];
+    if (sd.type < SIDE_QUAD || sd.type > SIDE_TRIANGLES_13)
+        create_abs_vertex_lists(segnum, sidenum); // which reports the damage
     normal = sd.normals[facenum];
     plane_point = &Vertices[sd.plane_vertex];
-    corner_count = faces.num_faces == 1 ? 4 : 3;
+    corner_count = sd.type == SIDE_QUAD ? 4 : 3;
+    const auto& slots = Side_to_verts[sidenum];
+    const auto& face = Face_corners[sd.type - SIDE_QUAD][facenum];
     for (int k = 0; k < corner_count; ++k)
-        corners[k] = &Vertices[faces.list[facenum * 3 + k]];
+        corners[k] = &Vertices[seg.verts[slots[face[k]]]];
 }
 
 void line_move::measure() const {

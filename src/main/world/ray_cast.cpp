@@ -91,7 +91,9 @@ class Cast {
 public:
     explicit Cast(const fvi_query& query)
         : query_(query), move_(query.p0, query.p1),
-          caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
+          caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr),
+          move_span_(quad{fix_magnitude(query.p1.x - query.p0.x)} + fix_magnitude(query.p1.y - query.p0.y) +
+                     fix_magnitude(query.p1.z - query.p0.z)) {
         segs_visited_.add(query.startseg);
     }
 
@@ -156,9 +158,21 @@ private:
         return check_vector_to_sphere_1(move_, obj.pos, own_radius + contact_radius(obj, obj.size, caster_));
     }
 
+    // Whether the object is surely beyond the reach of the move, by the same measure as check_vector_to_sphere_1's
+    // first test but with both radii at their largest, so that it holds whoever meets whom.
+    bool out_of_reach(const object& obj, fix radius) const {
+        const quad largest_radii = quad{radius} + obj.size;
+        if (radius < 0 || obj.size < 0 || largest_radii > INT32_MAX)
+            return false;
+        const vms_vector to_center = obj.pos - move_.p0;
+        const quad distance =
+            std::max({fix_magnitude(to_center.x), fix_magnitude(to_center.y), fix_magnitude(to_center.z)});
+        return distance > move_span_ + 2 * largest_radii;
+    }
+
     void test_objects(Search& search) const {
         for (int objnum = Segments[search.segnum].objects; objnum != -1; objnum = Objects[objnum].next) {
-            if (!can_hit(objnum))
+            if (out_of_reach(Objects[objnum], search.radius) || !can_hit(objnum))
                 continue;
             const auto [distance, point] = check_vector_to_object(Objects[objnum], search.radius);
             if (distance != 0 && distance < search.nearest.distance)
@@ -177,13 +191,17 @@ private:
             const int child = seg.children[sidenum];
             if (child == entered_from)
                 continue;
+            // Where the cast would pass into a segment already searched, it does nothing, wherever it touches.
+            const Passage passage = passage_through(search.segnum, sidenum);
+            if (passage == Passage::OPEN && segs_visited_.contains(child))
+                continue;
 
             const side_face face(search.segnum, sidenum, facenum);
             const auto point = touch(face, search.radius);
             if (!point)
                 continue;
 
-            if (!passes_through(search.segnum, sidenum, facenum, *point)) {
+            if (!passes_through(passage, search.segnum, sidenum, facenum, *point)) {
                 record_wall(search, sidenum, face, *point);
             } else if (!segs_visited_.contains(child)) {
                 segs_visited_.add(child);
@@ -201,18 +219,25 @@ private:
         return test_rim ? special_check_line_to_face(move_, face, radius) : check_line_to_face(move_, face, radius);
     }
 
-    bool passes_through(int segnum, int sidenum, int facenum, const vms_vector& point) const {
+    enum class Passage { OPEN, CLOSED, WHERE_TEXELS_ARE_CLEAR };
+
+    Passage passage_through(int segnum, int sidenum) const {
         const segment& seg = Segments[segnum];
         const int doorway = side_passability(seg, sidenum);
         if (doorway & DOORWAY_FLY)
-            return true;
+            return Passage::OPEN;
         if (physics_cheat_on() && query_.thisobjnum == local_player().object_num && seg.children[sidenum] >= 0)
-            return true;
+            return Passage::OPEN;
         if (doorway != DOORWAY_SEE_THROUGH)
-            return false;
-        return (query_.flags & FVI_QUERY_PASS_TRANSPARENT_WALLS) ||
-               ((query_.flags & FVI_QUERY_PASS_TRANSPARENT_TEXELS) &&
-                check_trans_wall(point, segnum, sidenum, facenum));
+            return Passage::CLOSED;
+        if (query_.flags & FVI_QUERY_PASS_TRANSPARENT_WALLS)
+            return Passage::OPEN;
+        return query_.flags & FVI_QUERY_PASS_TRANSPARENT_TEXELS ? Passage::WHERE_TEXELS_ARE_CLEAR : Passage::CLOSED;
+    }
+
+    static bool passes_through(Passage passage, int segnum, int sidenum, int facenum, const vms_vector& point) {
+        return passage == Passage::OPEN ||
+               (passage == Passage::WHERE_TEXELS_ARE_CLEAR && check_trans_wall(point, segnum, sidenum, facenum));
     }
 
     void record_wall(Search& search, int sidenum, const side_face& face, const vms_vector& point) {
@@ -278,6 +303,7 @@ private:
     const fvi_query& query_;
     const line_move move_;
     const object* const caster_;
+    const quad move_span_; // the sum of the move's components' magnitudes
     VisitedSegments segs_visited_;
     int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
 };
