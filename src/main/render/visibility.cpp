@@ -24,6 +24,15 @@ std::array<int16_t, MAX_SEGMENTS> last_render_pos;
 // Whether an entry's sides have been looked through since its window last grew.
 std::array<bool, MAX_RENDER_SEGS> processed;
 
+// The sides of an entry's segment that may show what lies beyond, nearest last. They depend only on the segment and the
+// view, so an entry that is looked through again when its window grows takes them from here.
+struct OpenSides {
+    bool known;
+    uint8_t count;
+    std::array<int8_t, SIDES_PER_SEGMENT> sides;
+};
+std::array<OpenSides, MAX_RENDER_SEGS> open_sides;
+
 // A bit for each edge of the window that the point lies on or beyond.
 uint8_t code_window_point(int x, int y, const render_window& window) {
     return (x <= window.left) | (x >= window.right) << 1 | (y <= window.top) << 2 | (y >= window.bot) << 3;
@@ -64,6 +73,7 @@ void append_entry(int segnum, int depth, const render_window& window) {
     Seg_depth[entry] = int16_t(depth);
     render_windows[entry] = window;
     processed[entry] = false;
+    open_sides[entry].known = false;
     last_render_pos[segnum] = int16_t(entry);
 }
 
@@ -83,17 +93,27 @@ bool may_see_through(int segnum, int sidenum) {
            !(rotate_list(get_side_verts(segnum, sidenum)).all & G3_CLIP_BEHIND);
 }
 
-void look_through_sides(int entry, int depth) {
+const OpenSides& sorted_open_sides(int entry) {
+    OpenSides& known = open_sides[entry];
+    if (known.known)
+        return known;
     const int segnum = Render_list[entry];
     std::array<int, SIDES_PER_SEGMENT> storage;
     size_t count = 0;
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum)
         if (may_see_through(segnum, sidenum))
             storage[count++] = sidenum;
-    const std::span sides(storage.data(), count);
-    sort_seg_children(Segments[segnum], sides);
+    sort_seg_children(Segments[segnum], std::span(storage.data(), count));
+    known.known = true;
+    known.count = uint8_t(count);
+    std::copy_n(storage.begin(), count, known.sides.begin());
+    return known;
+}
 
-    for (const int sidenum : sides) {
+void look_through_sides(int entry, int depth) {
+    const int segnum = Render_list[entry];
+    const OpenSides& open = sorted_open_sides(entry);
+    for (const int sidenum : std::span(open.sides.data(), open.count)) {
         const auto window = window_through(segnum, sidenum, render_windows[entry]);
         if (!window)
             continue;

@@ -91,9 +91,7 @@ class Cast {
 public:
     explicit Cast(const fvi_query& query)
         : query_(query), move_(query.p0, query.p1),
-          caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr),
-          move_span_(quad{fix_magnitude(query.p1.x - query.p0.x)} + fix_magnitude(query.p1.y - query.p0.y) +
-                     fix_magnitude(query.p1.z - query.p0.z)) {
+          caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
         segs_visited_.add(query.startseg);
     }
 
@@ -158,21 +156,9 @@ private:
         return check_vector_to_sphere_1(move_, obj.pos, own_radius + contact_radius(obj, obj.size, caster_));
     }
 
-    // Whether the object is surely beyond the reach of the move, by the same measure as check_vector_to_sphere_1's
-    // first test but with both radii at their largest, so that it holds whoever meets whom.
-    bool out_of_reach(const object& obj, fix radius) const {
-        const quad largest_radii = quad{radius} + obj.size;
-        if (radius < 0 || obj.size < 0 || largest_radii > INT32_MAX)
-            return false;
-        const vms_vector to_center = obj.pos - move_.p0;
-        const quad distance =
-            std::max({fix_magnitude(to_center.x), fix_magnitude(to_center.y), fix_magnitude(to_center.z)});
-        return distance > move_span_ + 2 * largest_radii;
-    }
-
     void test_objects(Search& search) const {
         for (int objnum = Segments[search.segnum].objects; objnum != -1; objnum = Objects[objnum].next) {
-            if (out_of_reach(Objects[objnum], search.radius) || !can_hit(objnum))
+            if (!can_hit(objnum))
                 continue;
             const auto [distance, point] = check_vector_to_object(Objects[objnum], search.radius);
             if (distance != 0 && distance < search.nearest.distance)
@@ -303,7 +289,6 @@ private:
     const fvi_query& query_;
     const line_move move_;
     const object* const caster_;
-    const quad move_span_; // the sum of the move's components' magnitudes
     VisitedSegments segs_visited_;
     int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
 };

@@ -132,6 +132,14 @@ fix path_length(const SegmentQueue& queue, int goal_position, const vms_vector& 
     return length + vm_vec_dist_quick(from, p0);
 }
 
+fix walk_to(SegmentWalk& walk, const vms_vector& p0, int seg1, const vms_vector& p1, int max_depth) {
+    const int goal = walk.search_for(seg1, std::min(max_depth, MAX_CONNECTION_DEPTH));
+    if (goal == -1)
+        return -1;
+    Connected_segment_distance = walk.queue()[goal].depth + 1;
+    return path_length(walk.queue(), goal, p0, p1);
+}
+
 } // namespace
 
 int trace_segs(const vms_vector& point, int segnum) {
@@ -163,15 +171,13 @@ fix find_connected_distance(const vms_vector& p0, int seg0, const vms_vector& p1
         return vm_vec_dist_quick(p0, p1);
     }
 
-    std::optional<SegmentWalk> own_walk;
-    std::optional<SegmentWalk>& walk = sharing > 0 ? shared_walk : own_walk;
-    if (!walk || !walk->starts(seg0, doorway_mask))
-        walk.emplace(seg0, doorway_mask);
-    const int goal = walk->search_for(seg1, std::min(max_depth, MAX_CONNECTION_DEPTH));
-    if (goal == -1)
-        return -1;
-    Connected_segment_distance = walk->queue()[goal].depth + 1;
-    return path_length(walk->queue(), goal, p0, p1);
+    if (sharing == 0) {
+        SegmentWalk walk(seg0, doorway_mask);
+        return walk_to(walk, p0, seg1, p1, max_depth);
+    }
+    if (!shared_walk || !shared_walk->starts(seg0, doorway_mask))
+        shared_walk.emplace(seg0, doorway_mask);
+    return walk_to(*shared_walk, p0, seg1, p1, max_depth);
 }
 
 SharedSegmentSearches::SharedSegmentSearches() { ++sharing; }
