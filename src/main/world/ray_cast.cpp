@@ -79,7 +79,8 @@ struct Hit {
     HitType type = HIT_TYPE_NONE;
     fix distance = INT32_MAX;
     vms_vector point{};
-    int segnum = -1; // a guess at the segment that holds `point`
+    int segnum = -1;          // a guess at the segment that holds `point`
+    bool holds_point = false; // where the guess was tested, and is no guess
     int objnum = -1;
     int wall_segnum = -1;
     int wall_sidenum = -1;
@@ -98,6 +99,7 @@ public:
     Hit run(SegmentPath& path) {
         Hit hit = fvi_sub(query_.startseg, SEGMENT_EXIT, query_.rad, path);
         hit.segnum = locate(hit);
+        hit.holds_point = hit.segnum != -1;
         if (hit.segnum == -1)
             retry_as_point(hit);
         return hit;
@@ -126,11 +128,15 @@ private:
 
         Hit& hit = search.nearest;
         if (hit.type == HIT_TYPE_NONE) {
+            // The end segment is one that the end of the move lies in front of every side of: the test for a point
+            // in a segment.
             hit.point = move_.p1;
             hit.segnum = search.end_segnum;
+            hit.holds_point = hit.segnum != -1;
             path.append(search.end_path);
         } else if (hit.segnum == -1) {
             hit.segnum = last_wall_segnum_ != -1 ? last_wall_segnum_ : search.end_segnum;
+            hit.holds_point = false;
         }
         return hit;
     }
@@ -238,6 +244,7 @@ private:
                           .distance = distance,
                           .point = point,
                           .segnum = inside ? search.segnum : search.nearest.segnum,
+                          .holds_point = inside,
                           .wall_segnum = search.segnum,
                           .wall_sidenum = sidenum,
                           .wall_normal = face.normal};
@@ -259,15 +266,17 @@ private:
             hit.distance = vm_vec_dist(hit.point, move_.p0);
         if (hit.distance >= search.nearest.distance)
             return;
-        if (hit.segnum == -1)
+        if (hit.segnum == -1) {
             hit.segnum = search.nearest.segnum;
+            hit.holds_point = false;
+        }
         search.nearest = hit;
         search.path.append(path);
     }
 
     // The segment that really holds the point of a hit, -1 for none.
     int locate(const Hit& hit) const {
-        if (is_point_in_segment(hit.point, hit.segnum))
+        if (hit.holds_point || is_point_in_segment(hit.point, hit.segnum))
             return hit.segnum;
         return find_point_seg(hit.point, query_.startseg);
     }
@@ -283,6 +292,7 @@ private:
         } else {
             hit.point = retry.point;
             hit.segnum = retry.segnum;
+            hit.holds_point = retry.holds_point;
         }
     }
 
@@ -336,6 +346,7 @@ fvi_info find_vector_intersection(const fvi_query& query) {
     result.hit_type = hit.type;
     result.hit_pnt = hit.point;
     result.hit_seg = hit.segnum;
+    result.hit_seg_holds_pnt = hit.holds_point;
     result.hit_side = hit.wall_sidenum;
     result.hit_side_seg = hit.wall_segnum;
     result.hit_object = hit.objnum;
