@@ -45,58 +45,23 @@ std::array<fix, MAX_OBJECTS> object_light;
 std::array<uint8_t, MAX_OBJECTS> object_id;
 const object* old_viewer = nullptr;
 
-// The vertices to refresh come in a group for each segment of the render list, with the box around them, so that a
-// light can pass over the groups that it cannot reach.
-struct VertexGroup {
-    int16_t first, end; // in the list of vertices
-    vms_vector low, high;
-};
-std::array<VertexGroup, MAX_RENDER_SEGS> vertex_groups;
-int vertex_group_count = 0;
-
 // Every second vertex of the listed segments. The others keep their light for one more frame.
 VertexList vertices_to_refresh() {
     static std::array<int16_t, MAX_VERTICES / 2> chosen;
     std::bitset<MAX_VERTICES> seen;
     size_t count = 0;
     bool take = FrameCount % 2 == 0;
-    vertex_group_count = 0;
     for (int entry = 0; entry < N_render_segs; ++entry) {
-        VertexGroup group{
-            int16_t(count), int16_t(count), {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, INT32_MIN}};
         for (const int16_t vertex : Segments[Render_list[entry]].verts) {
             if (vertex < 0 || vertex > Highest_vertex_index || seen[vertex])
                 continue;
             seen[vertex] = true;
-            if (take) {
+            if (take)
                 chosen[count++] = vertex;
-                const vms_vector& v = Vertices[vertex];
-                group.low = {std::min(group.low.x, v.x), std::min(group.low.y, v.y), std::min(group.low.z, v.z)};
-                group.high = {std::max(group.high.x, v.x), std::max(group.high.y, v.y), std::max(group.high.z, v.z)};
-            }
             take = !take;
         }
-        group.end = int16_t(count);
-        if (group.end != group.first)
-            vertex_groups[vertex_group_count++] = group;
     }
     return {chosen.data(), count};
-}
-
-// Whether no coordinate from low to high lies within `reach` of `light`, by the test of each vertex: the offset from
-// the vertex to the light, in 32 bits, is at least `reach` or less than `-reach`. Where an offset would wrap, the group
-// cannot be passed over.
-bool out_of_reach_along(fix light, fix low, fix high, fix reach) {
-    const int64_t nearest = int64_t{light} - high, furthest = int64_t{light} - low; // of the offsets
-    if (nearest < INT32_MIN || furthest > INT32_MAX)
-        return false;
-    return nearest >= reach || furthest < -int64_t{reach};
-}
-
-bool group_out_of_reach(const VertexGroup& group, const vms_vector& light, fix reach) {
-    return out_of_reach_along(light.x, group.low.x, group.high.x, reach) ||
-           out_of_reach_along(light.y, group.low.y, group.high.y, reach) ||
-           out_of_reach_along(light.z, group.low.z, group.high.z, reach);
 }
 
 void apply_light(fix intensity, int segnum, const vms_vector& position, VertexList refreshed) {
@@ -111,15 +76,11 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, VertexLi
     if (reach > DIM_REACH) {
         const auto is_near = [reach](fix offset) { return uint32_t(offset + reach) < 2 * uint32_t(reach); };
         const vms_vector light = position;
-        for (const VertexGroup& group : std::span(vertex_groups.data(), vertex_group_count)) {
-            if (group_out_of_reach(group, light, reach))
-                continue;
-            for (const int vertex : refreshed.subspan(group.first, group.end - group.first)) {
-                // A distance is never less than any of its components, which rules most vertices out.
-                const vms_vector& v = Vertices[vertex];
-                if (is_near(light.x - v.x) && is_near(light.y - v.y) && is_near(light.z - v.z))
-                    add_light(vertex, vm_vec_dist_quick(light, v));
-            }
+        for (const int vertex : refreshed) {
+            // A distance is never less than any of its components, which rules most vertices out.
+            const vms_vector& v = Vertices[vertex];
+            if (is_near(light.x - v.x) && is_near(light.y - v.y) && is_near(light.z - v.z))
+                add_light(vertex, vm_vec_dist_quick(light, v));
         }
     } else if (is_valid_segment(segnum)) {
         for (const int vertex : Segments[segnum].verts) {
