@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 int N_render_segs = 0;
 std::array<int16_t, MAX_RENDER_SEGS> Render_list;
@@ -21,8 +22,17 @@ namespace {
 // Only believed where the render list agrees, so it never needs clearing.
 std::array<int16_t, MAX_SEGMENTS> last_render_pos;
 
-// Whether an entry's sides have been looked through since its window last grew.
+// Whether an entry's sides have been looked through since its window last grew; how many have not, and the first of
+// them, or somewhere before it.
 std::array<bool, MAX_RENDER_SEGS> processed;
+int unprocessed_count = 0;
+int first_unprocessed = 0;
+
+void mark_unprocessed(int entry) {
+    processed[entry] = false;
+    ++unprocessed_count;
+    first_unprocessed = std::min(first_unprocessed, entry);
+}
 
 // The sides of an entry's segment that may show what lies beyond, nearest last. They depend only on the segment and the
 // view, so an entry that is looked through again when its window grows takes them from here.
@@ -72,7 +82,7 @@ void append_entry(int segnum, int depth, const render_window& window) {
     Render_list[entry] = int16_t(segnum);
     Seg_depth[entry] = int16_t(depth);
     render_windows[entry] = window;
-    processed[entry] = false;
+    mark_unprocessed(entry);
     open_sides[entry].known = false;
     last_render_pos[segnum] = int16_t(entry);
 }
@@ -82,7 +92,8 @@ void widen_entry(int entry, const render_window& window) {
     const render_window widened = box_around(render_windows[entry], window);
     if (widened != render_windows[entry]) {
         render_windows[entry] = widened;
-        processed[entry] = false;
+        if (processed[entry])
+            mark_unprocessed(entry);
     }
 }
 
@@ -135,15 +146,19 @@ int render_pos(int segnum) {
 }
 
 void build_segment_list(int start_segment) {
-    N_render_segs = first_terminal_seg = 0;
+    N_render_segs = first_terminal_seg = unprocessed_count = first_unprocessed = 0;
     append_entry(start_segment, 0, {0, 0, int16_t(Canvas_width - 1), int16_t(Canvas_height - 1)});
 
     for (int depth = 0; depth < Render_depth; ++depth) {
         first_terminal_seg = N_render_segs;
-        for (int entry = 0; entry < first_terminal_seg; ++entry) {
+        if (unprocessed_count == 0)
+            return; // and so would every pass after this one
+        const int start = std::exchange(first_unprocessed, MAX_RENDER_SEGS);
+        for (int entry = start; entry < first_terminal_seg; ++entry) {
             if (processed[entry])
                 continue;
             processed[entry] = true;
+            --unprocessed_count;
             look_through_sides(entry, depth);
             if (is_list_full()) {
                 first_terminal_seg = entry;
