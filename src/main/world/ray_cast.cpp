@@ -4,6 +4,7 @@
 #include "main/game/cheats.h"
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
+#include "main/render/render.h"
 #include "main/weapons/projectile.h"
 #include "main/world/collide.h"
 #include "main/world/face_tests.h"
@@ -47,6 +48,23 @@ private:
 
 using VisitedSegments = SegmentList<MAX_FVI_SEGS>;
 using SegmentPath = SegmentList<MAX_FVI_SEGS - 1>;
+
+// Where the end of a cast lies against a segment. The sight casts of a frame all end at the player, and share the
+// segments near it; nothing in a frame moves a wall, unless a new mine is loaded.
+struct EndMasks {
+    int frame = -1, mine = -1;
+    vms_vector end{};
+    fix radius = 0;
+    seg_masks masks{};
+};
+std::array<EndMasks, MAX_SEGMENTS> end_masks;
+
+seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
+    EndMasks& known = end_masks[segnum];
+    if (known.frame != FrameCount || known.mine != Mine_generation || known.end != end || known.radius != radius)
+        known = {FrameCount, Mine_generation, end, radius, get_seg_masks(end, segnum, radius)};
+    return known.masks;
+}
 
 struct face_number {
     int sidenum, facenum;
@@ -173,7 +191,7 @@ private:
     }
 
     void test_sides(Search& search, int entered_from) {
-        const seg_masks at_end = get_seg_masks(move_.p1, search.segnum, search.radius);
+        const seg_masks at_end = masks_of_end(move_.p1, search.segnum, search.radius);
         if (at_end.centermask == 0)
             search.end_segnum = search.segnum;
 

@@ -148,6 +148,16 @@ TEST(RayCast, HitsTheWallsOfAHugeHall) {
         EXPECT_EQ(cast(at(x, 0, 0), at(x, 0, 400)).hit_pnt, at(x, 0, 200));
 }
 
+TEST(RayCast, ANewMineIsCastAfresh) {
+    build_corridor(1);
+    for (vms_vector& vertex : std::span(Vertices).first(Num_vertices))
+        vertex *= 20_fx;
+    validate_segment_all();
+    EXPECT_EQ(cast({}, at(0, 0, 100), FIX_ONE).hit_type, HIT_TYPE_NONE);
+    build_corridor(1);
+    EXPECT_EQ(cast({}, at(0, 0, 100), FIX_ONE).hit_pnt, at(0, 0, 9));
+}
+
 TEST(RayCast, GivesUpAfterAHundredSegments) {
     build_corridor(150);
     const fvi_info hit = cast({}, at(0, 0, 2900), FIX_ONE, FVI_QUERY_COLLECT_SEGMENTS);
