@@ -126,12 +126,15 @@ public:
 private:
     // What is known while one segment is being searched.
     struct Search {
+        // Not an aggregate, so that the list of segments is not cleared entry by entry.
+        Search(int segnum, fix radius, SegmentPath& path) : segnum(segnum), radius(radius), path(path) {}
+
         int segnum;
         fix radius;
         SegmentPath& path;
         Hit nearest{};
-        int end_segnum = -1;    // holds the end of the move
-        SegmentPath end_path{}; // leads there
+        int end_segnum = -1;  // holds the end of the move
+        SegmentPath end_path; // leads there
     };
 
     // Searches one segment, and through its sides the segments beyond.
