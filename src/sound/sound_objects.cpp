@@ -257,6 +257,8 @@ void digi_kill_sound_linked_to_object(int objnum) {
 void digi_sync_sounds() {
     record_running_loops();
     SoundQ_process();
+    // Every link is heard from the same place, and nothing in the mine moves while they are placed.
+    const SharedSegmentSearches shared;
     for (sound_object& link : SoundObjects)
         if (has(link, SOUND_OBJECT_USED))
             sync_link(link);

@@ -35,12 +35,24 @@ int find_seg_side(const segment& seg, int vertex0, int vertex1, int excluded) {
     return first == excluded ? second : first;
 }
 
+// A neighbour, and its side that leads back.
+struct Neighbour {
+    const segment* child;
+    int back_side;
+};
+
+Neighbour neighbour_through(const segment& seg, int sidenum) {
+    const segment& child = Segments[seg.children[sidenum]];
+    return {&child, find_connect_side(seg, child)};
+}
+
 // Two neighbours meet along an edge of the segment. From there a side of each runs outwards, facing the other
 // neighbour; this tells whether the eye is behind that side of the neighbour through `sidenum`.
-std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, int other_sidenum) {
+std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, int other_sidenum,
+                                               const Neighbour& neighbour) {
     const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
-    const segment& child = Segments[seg.children[sidenum]];
-    const int joining = find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], find_connect_side(seg, child));
+    const segment& child = *neighbour.child;
+    const int joining = find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], neighbour.back_side);
     if (joining < 0)
         return std::nullopt;
     const vms_vector to_eye = Viewer_eye - reference_corner(child, joining);
@@ -49,10 +61,11 @@ std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, 
 }
 
 // 1 if the neighbour through side a is the farther, -1 if it is the nearer, 0 if neither can cover the other.
-int compare_children(const segment& seg, int a, int b) {
+int compare_children(const segment& seg, int a, int b, const Neighbour& through_a, const Neighbour& through_b) {
     if (Side_opposite[a] == b)
         return 0;
-    const auto behind_a = is_eye_behind_joining_side(seg, a, b), behind_b = is_eye_behind_joining_side(seg, b, a);
+    const auto behind_a = is_eye_behind_joining_side(seg, a, b, through_a);
+    const auto behind_b = is_eye_behind_joining_side(seg, b, a, through_b);
     return behind_a && behind_b ? *behind_a - *behind_b : 0;
 }
 
@@ -62,10 +75,13 @@ int compare_children(const segment& seg, int a, int b) {
 void sort_seg_children(const segment& seg, std::span<int> sides) {
     if (sides.size() < 2)
         return;
+    std::array<Neighbour, SIDES_PER_SEGMENT> neighbours;
+    for (size_t j = 0; j < sides.size(); ++j)
+        neighbours[j] = neighbour_through(seg, sides[j]);
     std::array<uint8_t, SIDES_PER_SEGMENT> nearer_sides{}; // for each side, a bit for each that it must follow
     for (size_t j = 0; j < sides.size(); ++j) {
         for (size_t k = j + 1; k < sides.size(); ++k) {
-            const int order = compare_children(seg, sides[j], sides[k]);
+            const int order = compare_children(seg, sides[j], sides[k], neighbours[j], neighbours[k]);
             nearer_sides[sides[j]] |= (order > 0) << sides[k];
             nearer_sides[sides[k]] |= (order < 0) << sides[j];
         }

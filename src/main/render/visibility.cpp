@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 int N_render_segs = 0;
 std::array<int16_t, MAX_RENDER_SEGS> Render_list;
@@ -21,8 +22,26 @@ namespace {
 // Only believed where the render list agrees, so it never needs clearing.
 std::array<int16_t, MAX_SEGMENTS> last_render_pos;
 
-// Whether an entry's sides have been looked through since its window last grew.
+// Whether an entry's sides have been looked through since its window last grew; how many have not, and the first of
+// them, or somewhere before it.
 std::array<bool, MAX_RENDER_SEGS> processed;
+int unprocessed_count = 0;
+int first_unprocessed = 0;
+
+void mark_unprocessed(int entry) {
+    processed[entry] = false;
+    ++unprocessed_count;
+    first_unprocessed = std::min(first_unprocessed, entry);
+}
+
+// The sides of an entry's segment that may show what lies beyond, nearest last. They depend only on the segment and the
+// view, so an entry that is looked through again when its window grows takes them from here.
+struct OpenSides {
+    bool known;
+    uint8_t count;
+    std::array<int8_t, SIDES_PER_SEGMENT> sides;
+};
+std::array<OpenSides, MAX_RENDER_SEGS> open_sides;
 
 // A bit for each edge of the window that the point lies on or beyond.
 uint8_t code_window_point(int x, int y, const render_window& window) {
@@ -63,7 +82,8 @@ void append_entry(int segnum, int depth, const render_window& window) {
     Render_list[entry] = int16_t(segnum);
     Seg_depth[entry] = int16_t(depth);
     render_windows[entry] = window;
-    processed[entry] = false;
+    mark_unprocessed(entry);
+    open_sides[entry].known = false;
     last_render_pos[segnum] = int16_t(entry);
 }
 
@@ -72,7 +92,8 @@ void widen_entry(int entry, const render_window& window) {
     const render_window widened = box_around(render_windows[entry], window);
     if (widened != render_windows[entry]) {
         render_windows[entry] = widened;
-        processed[entry] = false;
+        if (processed[entry])
+            mark_unprocessed(entry);
     }
 }
 
@@ -83,17 +104,27 @@ bool may_see_through(int segnum, int sidenum) {
            !(rotate_list(get_side_verts(segnum, sidenum)).all & G3_CLIP_BEHIND);
 }
 
-void look_through_sides(int entry, int depth) {
+const OpenSides& sorted_open_sides(int entry) {
+    OpenSides& known = open_sides[entry];
+    if (known.known)
+        return known;
     const int segnum = Render_list[entry];
     std::array<int, SIDES_PER_SEGMENT> storage;
     size_t count = 0;
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum)
         if (may_see_through(segnum, sidenum))
             storage[count++] = sidenum;
-    const std::span sides(storage.data(), count);
-    sort_seg_children(Segments[segnum], sides);
+    sort_seg_children(Segments[segnum], std::span(storage.data(), count));
+    known.known = true;
+    known.count = uint8_t(count);
+    std::copy_n(storage.begin(), count, known.sides.begin());
+    return known;
+}
 
-    for (const int sidenum : sides) {
+void look_through_sides(int entry, int depth) {
+    const int segnum = Render_list[entry];
+    const OpenSides& open = sorted_open_sides(entry);
+    for (const int sidenum : std::span(open.sides.data(), open.count)) {
         const auto window = window_through(segnum, sidenum, render_windows[entry]);
         if (!window)
             continue;
@@ -115,15 +146,19 @@ int render_pos(int segnum) {
 }
 
 void build_segment_list(int start_segment) {
-    N_render_segs = first_terminal_seg = 0;
+    N_render_segs = first_terminal_seg = unprocessed_count = first_unprocessed = 0;
     append_entry(start_segment, 0, {0, 0, int16_t(Canvas_width - 1), int16_t(Canvas_height - 1)});
 
     for (int depth = 0; depth < Render_depth; ++depth) {
         first_terminal_seg = N_render_segs;
-        for (int entry = 0; entry < first_terminal_seg; ++entry) {
+        if (unprocessed_count == 0)
+            return; // and so would every pass after this one
+        const int start = std::exchange(first_unprocessed, MAX_RENDER_SEGS);
+        for (int entry = start; entry < first_terminal_seg; ++entry) {
             if (processed[entry])
                 continue;
             processed[entry] = true;
+            --unprocessed_count;
             look_through_sides(entry, depth);
             if (is_list_full()) {
                 first_terminal_seg = entry;

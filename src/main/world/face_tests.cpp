@@ -28,8 +28,8 @@ projection project_along(const vms_vector& normal) {
 }
 
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
-int check_point_to_face(const vms_vector& point, const side_face& face) {
-    const auto [i, j] = project_along(face.normal);
+int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
+    const auto [i, j] = view;
     for (int k = 0; k < face.corner_count; ++k) {
         const vms_vector &from = face.corner(k), &to = face.next_corner(k);
         const quad left = quad{point.*i - from.*i} * (to.*j - from.*j);
@@ -43,10 +43,10 @@ int check_point_to_face(const vms_vector& point, const side_face& face) {
 
 // Whether the point is surely further than `radius` from the line through two others. It looks along the normal, which
 // makes no distance longer, and so spares most of the faces that a cast misses two square roots.
-bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, const vms_vector& normal,
+bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, projection view,
                       fix radius) {
     constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
-    const auto [i, j] = project_along(normal);
+    const auto [i, j] = view;
     const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
     const quad area = quad{point.*i - from.*i} * along_j - quad{point.*j - from.*j} * along_i;
     return std::abs(area) > (quad{fix_magnitude(along_i)} + fix_magnitude(along_j)) * (radius + MARGIN);
@@ -94,13 +94,23 @@ std::optional<closest_approach> check_line_to_line(const line_move& edge, const 
 } // namespace
 
 side_face::side_face(int segnum, int sidenum, int facenum) {
-    const side& sd = Segments[segnum].sides[sidenum];
-    const face_lists faces = create_abs_vertex_lists(segnum, sidenum);
+    // The corners of each face, by side type and face, as create_all_vertnum_lists gives them.
+    static constexpr std::array<std::array<std::array<uint8_t, CORNERS_PER_SIDE>, 2>, 3> Face_corners{{
+        {{{0, 1, 2, 3}, {0, 1, 2, 3}}},
+        {{{0, 1, 2, 0}, {2, 3, 0, 0}}},
+        {{{3, 0, 1, 0}, {1, 2, 3, 0}}},
+    }};
+    const segment& seg = Segments[segnum];
+    const side& sd = seg.sides[sidenum];
+    if (sd.type < SIDE_QUAD || sd.type > SIDE_TRIANGLES_13)
+        create_abs_vertex_lists(segnum, sidenum); // which reports the damage
     normal = sd.normals[facenum];
     plane_point = &Vertices[sd.plane_vertex];
-    corner_count = faces.num_faces == 1 ? 4 : 3;
+    corner_count = sd.type == SIDE_QUAD ? 4 : 3;
+    const auto& slots = Side_to_verts[sidenum];
+    const auto& face = Face_corners[sd.type - SIDE_QUAD][facenum];
     for (int k = 0; k < corner_count; ++k)
-        corners[k] = &Vertices[faces.list[facenum * 3 + k]];
+        corners[k] = &Vertices[seg.verts[slots[face[k]]]];
 }
 
 void line_move::measure() const {
@@ -110,10 +120,11 @@ void line_move::measure() const {
 }
 
 bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix radius) {
-    const int outside = check_point_to_face(point, face);
+    const projection view = project_along(face.normal);
+    const int outside = check_point_to_face(point, face, view);
     if (outside == -1)
         return true;
-    if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), face.normal, radius))
+    if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
         return false;
 
     const line_move edge(face.corner(outside), face.next_corner(outside));
@@ -131,7 +142,7 @@ std::optional<vms_vector> check_line_to_face(const line_move& move, const side_f
 }
 
 std::optional<vms_vector> special_check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const int outside = check_point_to_face(move.p0, face);
+    const int outside = check_point_to_face(move.p0, face, project_along(face.normal));
     if (outside == -1)
         return check_line_to_face(move, face, radius);
 

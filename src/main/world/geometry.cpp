@@ -10,7 +10,7 @@ constexpr fix EIGHTH = FIX_ONE / 8;
 
 bool is_split(const side& sd) { return sd.type == SIDE_TRIANGLES_02 || sd.type == SIDE_TRIANGLES_13; }
 
-[[noreturn]] void fail_on_side_type(int segnum, int sidenum, CallSite caller) {
+[[noreturn, gnu::cold]] void fail_on_side_type(int segnum, int sidenum, const CallSite& caller) {
     Error("Illegal side type(3), type = %i, segment # = %i, side # = %i caller:%s:%i\n Please report this bug.\n",
           Segments[segnum].sides[sidenum].type, segnum, sidenum, caller.file, static_cast<int>(caller.line));
 }
@@ -28,7 +28,7 @@ struct face_distances {
 };
 
 [[gnu::always_inline]] inline face_distances measure(const vms_vector& point, int segnum, int sidenum,
-                                                     CallSite caller) {
+                                                     const CallSite& caller) {
     const side& sd = Segments[segnum].sides[sidenum];
     const vms_vector offset = point - Vertices[sd.plane_vertex];
     const fix first = vm_vec_dotprod(offset, sd.normals[0]);
@@ -124,24 +124,20 @@ face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller) {
 }
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
-    unsigned faces = 0, sides = 0, center = 0;
+    constexpr int SIDE_BITS = 2 * SIDES_PER_SEGMENT, CENTER_BITS = 3 * SIDES_PER_SEGMENT;
+    uint32_t bits = 0; // all three masks in one word, which leaves the loop a register more
 #pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
         const side& sd = Segments[segnum].sides[sidenum];
         const auto [first, second] = measure(point, segnum, sidenum, caller);
         const bool through_first = is_behind(first - radius);
-        const bool through_second = is_behind(second - radius);
-
-        if (through_first)
-            faces |= 1u << (2 * sidenum);
-        if (through_second && sd.type != SIDE_QUAD)
-            faces |= 2u << (2 * sidenum);
-        if (is_behind_side(sd, through_first, through_second))
-            sides |= 1u << sidenum;
-        if (is_behind_side(sd, is_behind(first), is_behind(second)))
-            center |= 1u << sidenum;
+        const bool through_second = is_behind(second - radius) && sd.type != SIDE_QUAD;
+        bits |= (uint32_t{through_first} | uint32_t{through_second} << 1) << (2 * sidenum);
+        bits |= uint32_t{is_behind_side(sd, through_first, is_behind(second - radius))} << (SIDE_BITS + sidenum);
+        bits |= uint32_t{is_behind_side(sd, is_behind(first), is_behind(second))} << (CENTER_BITS + sidenum);
     }
-    return {static_cast<uint16_t>(faces), static_cast<uint8_t>(sides), static_cast<uint8_t>(center)};
+    return {static_cast<uint16_t>(bits & 0xFFF), static_cast<uint8_t>(bits >> SIDE_BITS & 0x3F),
+            static_cast<uint8_t>(bits >> CENTER_BITS)};
 }
 
 side_distances get_side_dists(const vms_vector& point, int segnum) {
@@ -162,9 +158,10 @@ side_distances get_side_dists(const vms_vector& point, int segnum) {
 bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
+    static constexpr CallSite caller = CallSite::here();
 #pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-        const auto [first, second] = measure(point, segnum, sidenum, CallSite::here());
+        const auto [first, second] = measure(point, segnum, sidenum, caller);
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             return false;
     }

@@ -80,7 +80,7 @@ private:
         const vms_vector from = obj_.pos;
         const int from_segnum = obj_.segnum;
         place(obj_, hit.hit_pnt, hit.hit_seg);
-        left_segment = !is_point_in_segment(obj_.pos, obj_.segnum);
+        left_segment = !hit.hit_seg_holds_pnt && !is_point_in_segment(obj_.pos, obj_.segnum);
         if (left_segment || hit.hit_type == HIT_TYPE_NONE)
             return false;
 

@@ -4,6 +4,7 @@
 #include "main/game/cheats.h"
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
+#include "main/render/render.h"
 #include "main/weapons/projectile.h"
 #include "main/world/collide.h"
 #include "main/world/face_tests.h"
@@ -48,6 +49,23 @@ private:
 using VisitedSegments = SegmentList<MAX_FVI_SEGS>;
 using SegmentPath = SegmentList<MAX_FVI_SEGS - 1>;
 
+// Where the end of a cast lies against a segment. The sight casts of a frame all end at the player, and share the
+// segments near it; nothing in a frame moves a wall, unless a new mine is loaded.
+struct EndMasks {
+    int frame = -1, mine = -1;
+    vms_vector end{};
+    fix radius = 0;
+    seg_masks masks{};
+};
+std::array<EndMasks, MAX_SEGMENTS> end_masks;
+
+seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
+    EndMasks& known = end_masks[segnum];
+    if (known.frame != FrameCount || known.mine != Mine_generation || known.end != end || known.radius != radius)
+        known = {FrameCount, Mine_generation, end, radius, get_seg_masks(end, segnum, radius)};
+    return known.masks;
+}
+
 struct face_number {
     int sidenum, facenum;
 };
@@ -79,7 +97,8 @@ struct Hit {
     HitType type = HIT_TYPE_NONE;
     fix distance = INT32_MAX;
     vms_vector point{};
-    int segnum = -1; // a guess at the segment that holds `point`
+    int segnum = -1;          // a guess at the segment that holds `point`
+    bool holds_point = false; // where the guess was tested, and is no guess
     int objnum = -1;
     int wall_segnum = -1;
     int wall_sidenum = -1;
@@ -98,6 +117,7 @@ public:
     Hit run(SegmentPath& path) {
         Hit hit = fvi_sub(query_.startseg, SEGMENT_EXIT, query_.rad, path);
         hit.segnum = locate(hit);
+        hit.holds_point = hit.segnum != -1;
         if (hit.segnum == -1)
             retry_as_point(hit);
         return hit;
@@ -106,12 +126,15 @@ public:
 private:
     // What is known while one segment is being searched.
     struct Search {
+        // Not an aggregate, so that the list of segments is not cleared entry by entry.
+        Search(int segnum, fix radius, SegmentPath& path) : segnum(segnum), radius(radius), path(path) {}
+
         int segnum;
         fix radius;
         SegmentPath& path;
         Hit nearest{};
-        int end_segnum = -1;    // holds the end of the move
-        SegmentPath end_path{}; // leads there
+        int end_segnum = -1;  // holds the end of the move
+        SegmentPath end_path; // leads there
     };
 
     // Searches one segment, and through its sides the segments beyond.
@@ -126,11 +149,15 @@ private:
 
         Hit& hit = search.nearest;
         if (hit.type == HIT_TYPE_NONE) {
+            // The end segment is one that the end of the move lies in front of every side of: the test for a point
+            // in a segment.
             hit.point = move_.p1;
             hit.segnum = search.end_segnum;
+            hit.holds_point = hit.segnum != -1;
             path.append(search.end_path);
         } else if (hit.segnum == -1) {
             hit.segnum = last_wall_segnum_ != -1 ? last_wall_segnum_ : search.end_segnum;
+            hit.holds_point = false;
         }
         return hit;
     }
@@ -167,7 +194,7 @@ private:
     }
 
     void test_sides(Search& search, int entered_from) {
-        const seg_masks at_end = get_seg_masks(move_.p1, search.segnum, search.radius);
+        const seg_masks at_end = masks_of_end(move_.p1, search.segnum, search.radius);
         if (at_end.centermask == 0)
             search.end_segnum = search.segnum;
 
@@ -177,13 +204,17 @@ private:
             const int child = seg.children[sidenum];
             if (child == entered_from)
                 continue;
+            // Where the cast would pass into a segment already searched, it does nothing, wherever it touches.
+            const Passage passage = passage_through(search.segnum, sidenum);
+            if (passage == Passage::OPEN && segs_visited_.contains(child))
+                continue;
 
             const side_face face(search.segnum, sidenum, facenum);
             const auto point = touch(face, search.radius);
             if (!point)
                 continue;
 
-            if (!passes_through(search.segnum, sidenum, facenum, *point)) {
+            if (!passes_through(passage, search.segnum, sidenum, facenum, *point)) {
                 record_wall(search, sidenum, face, *point);
             } else if (!segs_visited_.contains(child)) {
                 segs_visited_.add(child);
@@ -201,18 +232,25 @@ private:
         return test_rim ? special_check_line_to_face(move_, face, radius) : check_line_to_face(move_, face, radius);
     }
 
-    bool passes_through(int segnum, int sidenum, int facenum, const vms_vector& point) const {
+    enum class Passage { OPEN, CLOSED, WHERE_TEXELS_ARE_CLEAR };
+
+    Passage passage_through(int segnum, int sidenum) const {
         const segment& seg = Segments[segnum];
         const int doorway = side_passability(seg, sidenum);
         if (doorway & DOORWAY_FLY)
-            return true;
+            return Passage::OPEN;
         if (physics_cheat_on() && query_.thisobjnum == local_player().object_num && seg.children[sidenum] >= 0)
-            return true;
+            return Passage::OPEN;
         if (doorway != DOORWAY_SEE_THROUGH)
-            return false;
-        return (query_.flags & FVI_QUERY_PASS_TRANSPARENT_WALLS) ||
-               ((query_.flags & FVI_QUERY_PASS_TRANSPARENT_TEXELS) &&
-                check_trans_wall(point, segnum, sidenum, facenum));
+            return Passage::CLOSED;
+        if (query_.flags & FVI_QUERY_PASS_TRANSPARENT_WALLS)
+            return Passage::OPEN;
+        return query_.flags & FVI_QUERY_PASS_TRANSPARENT_TEXELS ? Passage::WHERE_TEXELS_ARE_CLEAR : Passage::CLOSED;
+    }
+
+    static bool passes_through(Passage passage, int segnum, int sidenum, int facenum, const vms_vector& point) {
+        return passage == Passage::OPEN ||
+               (passage == Passage::WHERE_TEXELS_ARE_CLEAR && check_trans_wall(point, segnum, sidenum, facenum));
     }
 
     void record_wall(Search& search, int sidenum, const side_face& face, const vms_vector& point) {
@@ -227,6 +265,7 @@ private:
                           .distance = distance,
                           .point = point,
                           .segnum = inside ? search.segnum : search.nearest.segnum,
+                          .holds_point = inside,
                           .wall_segnum = search.segnum,
                           .wall_sidenum = sidenum,
                           .wall_normal = face.normal};
@@ -248,15 +287,17 @@ private:
             hit.distance = vm_vec_dist(hit.point, move_.p0);
         if (hit.distance >= search.nearest.distance)
             return;
-        if (hit.segnum == -1)
+        if (hit.segnum == -1) {
             hit.segnum = search.nearest.segnum;
+            hit.holds_point = false;
+        }
         search.nearest = hit;
         search.path.append(path);
     }
 
     // The segment that really holds the point of a hit, -1 for none.
     int locate(const Hit& hit) const {
-        if (is_point_in_segment(hit.point, hit.segnum))
+        if (hit.holds_point || is_point_in_segment(hit.point, hit.segnum))
             return hit.segnum;
         return find_point_seg(hit.point, query_.startseg);
     }
@@ -272,6 +313,7 @@ private:
         } else {
             hit.point = retry.point;
             hit.segnum = retry.segnum;
+            hit.holds_point = retry.holds_point;
         }
     }
 
@@ -325,6 +367,7 @@ fvi_info find_vector_intersection(const fvi_query& query) {
     result.hit_type = hit.type;
     result.hit_pnt = hit.point;
     result.hit_seg = hit.segnum;
+    result.hit_seg_holds_pnt = hit.holds_point;
     result.hit_side = hit.wall_sidenum;
     result.hit_side_seg = hit.wall_segnum;
     result.hit_object = hit.objnum;

@@ -33,9 +33,10 @@ struct fvi_query {
 
 struct fvi_info {
     HitType hit_type;
-    vms_vector hit_pnt; // where the centre stopped
-    int hit_seg;        // the segment that holds `hit_pnt`, -1 when none was found
-    int hit_side;       // this, `hit_side_seg` and `hit_wallnorm` are for wall hits only
+    vms_vector hit_pnt;     // where the centre stopped
+    int hit_seg;            // the segment that holds `hit_pnt`, -1 when none was found
+    bool hit_seg_holds_pnt; // as is_point_in_segment would say; false is no answer
+    int hit_side;           // this, `hit_side_seg` and `hit_wallnorm` are for wall hits only
     int hit_side_seg;
     int hit_object; // for object hits only
     vms_vector hit_wallnorm;

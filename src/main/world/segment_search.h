@@ -21,6 +21,16 @@ int find_point_seg(const vms_vector& point, int segnum);
 fix find_connected_distance(const vms_vector& p0, int seg0, const vms_vector& p1, int seg1, int max_depth,
                             int doorway_mask);
 
+// While one of these lasts, searches from the same segment through the same kind of side share their walk through
+// the mine, which must not change meanwhile: no door may move, no wall fall.
+class SharedSegmentSearches {
+public:
+    SharedSegmentSearches();
+    ~SharedSegmentSearches();
+    SharedSegmentSearches(const SharedSegmentSearches&) = delete;
+    SharedSegmentSearches& operator=(const SharedSegmentSearches&) = delete;
+};
+
 // Numbers the segments whose entry is not 0 by their distance from `start_seg`, which gets 1; no depth exceeds 255.
 // Returns the greatest depth plus one.
 int set_segment_depths(int start_seg, std::span<uint8_t> depths);

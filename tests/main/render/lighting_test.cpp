@@ -4,10 +4,12 @@
 #include "main/game/palette_tint.h"
 #include "main/render/faces.h"
 #include "main/render/lighting.h"
+#include "main/render/visibility.h"
 #include "main/weapons/powerup.h"
 #include "main/weapons/projectile.h"
 #include "main/weapons/vclip.h"
 #include "main/weapons/weapon_info.h"
+#include "main/world/geometry.h"
 #include "main/world/reactor.h"
 #include "support/virtual_clock.h"
 
@@ -132,6 +134,43 @@ TEST_F(Lighting, TheMineSwingsOnceASecondAfterTheReactorIsGone) {
     PaletteBlueAdd = 11;
     flash_frame();
     EXPECT_EQ(wall_brightness(), 31);
+}
+
+TEST_F(Lighting, EveryVertexInReachGetsItsShareAndNoOtherDoes) {
+    struct Lamp {
+        vms_vector pos;
+        fix intensity;
+    };
+    const Lamp lamps[]{{at(0, 0, 15), 0.5_fx},
+                       {at(-8, 9, 55), 1.5_fx},
+                       {at(5, -5, 125), 0.25_fx},
+                       {at(0, 0, 95), 3_fx},
+                       {at(9, 9, 39.5), 0.2_fx}};
+    for (const auto& [pos, intensity] : lamps) {
+        object& lamp = add_object(OBJECT_TYPE_LIGHT, 0, pos);
+        ASSERT_TRUE(is_point_in_segment(pos, lamp.segnum));
+        lamp.light_intensity = intensity;
+    }
+    render();
+    render();
+
+    // The rule, applied to each vertex of each segment drawn.
+    ASSERT_GT(N_render_segs, 8);
+    for (const int16_t segnum : std::span(Render_list).first(N_render_segs)) {
+        for (const int vertex : Segments[segnum].verts) {
+            fix light = 0;
+            for (const auto& [pos, intensity] : lamps) {
+                const fix reach = intensity * 64;
+                const vms_vector offset = pos - Vertices[vertex];
+                const auto is_near = [reach](fix along) { return along >= -reach && along < reach; };
+                if (!is_near(offset.x) || !is_near(offset.y) || !is_near(offset.z))
+                    continue;
+                if (const fix distance = vm_vec_dist_quick(pos, Vertices[vertex]); distance < reach)
+                    light += fixdiv(intensity, std::max(distance, 4_fx));
+            }
+            EXPECT_EQ(Dynamic_light[vertex], light) << vertex;
+        }
+    }
 }
 
 TEST_F(Lighting, AnObjectsLightFollowsItsSegmentGradually) {

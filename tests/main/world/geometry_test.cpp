@@ -1,13 +1,16 @@
 #include "support/lattice.h"
 
 #include "core/byte_stream.h"
+#include "main/world/face_tests.h"
 #include "main/world/geometry.h"
 #include "main/world/segment_search.h"
+#include "main/world/wall.h"
 #include "support/corridor.h"
 #include "support/process.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 namespace {
@@ -114,6 +117,85 @@ TEST(Geometry, ConnectedDistanceRunsOverTheCentresOfOpenSegments) {
     }
 }
 
+// The plain search, afresh for each question: breadth first, giving up the moment it would queue a segment at the
+// depth limit, and done the moment it queues the goal, unless that is one short of the limit.
+struct Connection {
+    fix distance;
+    int segments;
+    bool operator==(const Connection&) const = default;
+};
+
+Connection plain_connection(const vms_vector& p0, int seg0, const vms_vector& p1, int seg1, int max_depth) {
+    struct Entry {
+        int segnum, depth, parent;
+    };
+    if (seg0 == seg1 || find_connect_side(Segments[seg0], Segments[seg1]) != -1)
+        return {vm_vec_dist_quick(p0, p1), seg0 == seg1 ? 0 : 1};
+    max_depth = std::min(max_depth, 62);
+    std::vector<Entry> queue{{seg0, 0, -1}};
+    std::vector<bool> seen(MAX_SEGMENTS);
+    seen[seg0] = true;
+    int goal = -1;
+    for (size_t position = 0; goal < 0 && position < queue.size(); ++position) {
+        if (queue[position].segnum == seg1) {
+            goal = int(position);
+            break;
+        }
+        for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+            const int child = Segments[queue[position].segnum].children[sidenum];
+            if (child < 0 || seen[child] ||
+                !(side_passability(Segments[queue[position].segnum], sidenum) & DOORWAY_FLY))
+                continue;
+            const int depth = queue[position].depth + 1;
+            if (depth == max_depth)
+                return {-1, NO_CONNECTION};
+            seen[child] = true;
+            queue.push_back({child, depth, int(position)});
+            if (child == seg1 && depth + 1 != max_depth) {
+                goal = int(queue.size() - 1);
+                break;
+            }
+        }
+    }
+    if (goal < 0)
+        return {-1, NO_CONNECTION};
+    fix length = 0;
+    vms_vector from = p1;
+    for (int position = queue[goal].parent; position != 0; position = queue[position].parent) {
+        const vms_vector center = compute_segment_center(Segments[queue[position].segnum]);
+        length += vm_vec_dist_quick(from, center);
+        from = center;
+    }
+    return {length + vm_vec_dist_quick(from, p0), queue[goal].depth + 1};
+}
+
+TEST(Geometry, SharedSearchesFindWhatEachWouldAlone) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        build_lattice(6, 35, seed);
+        std::minstd_rand random(seed);
+        const auto any_segment = [&] { return int(random() % Num_segments); };
+        for (int door = 0; door < 20; ++door)
+            if (const int segnum = any_segment(), sidenum = int(random() % SIDES_PER_SEGMENT);
+                Segments[segnum].children[sidenum] >= 0 && Segments[segnum].sides[sidenum].wall_num < 0)
+                add_wall(segnum, sidenum, WALL_TYPE_DOOR);
+        const std::array starts{any_segment(), any_segment()};
+        for (int round = 0; round < 3; ++round) {
+            std::optional<SharedSegmentSearches> shared;
+            if (round > 0)
+                shared.emplace();
+            for (int i = 0; i < 300; ++i) {
+                const int from = starts[round == 2 ? random() % 2 : 0], to = any_segment();
+                const int max_depth = int(random() % 12) - 1;
+                const vms_vector p0 = compute_segment_center(Segments[from]), p1 = Vertices[Segments[to].verts[0]];
+                const fix distance = find_connected_distance(p0, from, p1, to, max_depth, DOORWAY_FLY);
+                ASSERT_EQ((Connection{distance, Connected_segment_distance}),
+                          plain_connection(p0, from, p1, to, max_depth))
+                    << seed << ' ' << round << ' ' << from << ' ' << to << ' ' << max_depth;
+            }
+        }
+    }
+}
+
 TEST(Geometry, DepthsStopAtUnvisitedSegmentsAndNeverWrapToZero) {
     build_corridor(300);
     std::vector<uint8_t> depths(MAX_SEGMENTS, 9);
@@ -134,6 +216,24 @@ TEST(Geometry, ASideWithoutATypeIsFatal) {
     const std::string message = fatal_error_of([] { get_seg_masks(at(0, 0, 40), 2, 0); });
     EXPECT_TRUE(contains(message, "Illegal side type(3), type = 0, segment # = 2, side # = 3 caller:")) << message;
     EXPECT_TRUE(contains(message, "geometry_test.cpp"));
+}
+
+TEST(Geometry, AFaceHasTheCornersOfItsVertexList) {
+    build_corridor();
+    for (const uint8_t type : {SIDE_QUAD, SIDE_TRIANGLES_02, SIDE_TRIANGLES_13}) {
+        for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+            Segments[1].sides[sidenum].type = type;
+            const face_lists lists = create_abs_vertex_lists(1, sidenum);
+            for (int facenum = 0; facenum < lists.num_faces; ++facenum) {
+                const side_face face(1, sidenum, facenum);
+                ASSERT_EQ(face.corner_count, lists.num_faces == 1 ? 4 : 3);
+                for (int k = 0; k < face.corner_count; ++k)
+                    EXPECT_EQ(&face.corner(k), &Vertices[lists.list[facenum * 3 + k]]) << int{type} << sidenum;
+            }
+        }
+    }
+    Segments[1].sides[2].type = 4;
+    EXPECT_TRUE(contains(fatal_error_of([] { side_face(1, 2, 0); }), "Illegal side type(3), type = 4"));
 }
 
 TEST(Geometry, TheImageOfASegmentHasTheLayoutThatPeersSum) {

@@ -9,6 +9,7 @@
 #include "support/corridor.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -147,6 +148,16 @@ TEST(RayCast, HitsTheWallsOfAHugeHall) {
         EXPECT_EQ(cast(at(x, 0, 0), at(x, 0, 400)).hit_pnt, at(x, 0, 200));
 }
 
+TEST(RayCast, ANewMineIsCastAfresh) {
+    build_corridor(1);
+    for (vms_vector& vertex : std::span(Vertices).first(Num_vertices))
+        vertex *= 20_fx;
+    validate_segment_all();
+    EXPECT_EQ(cast({}, at(0, 0, 100), FIX_ONE).hit_type, HIT_TYPE_NONE);
+    build_corridor(1);
+    EXPECT_EQ(cast({}, at(0, 0, 100), FIX_ONE).hit_pnt, at(0, 0, 9));
+}
+
 TEST(RayCast, GivesUpAfterAHundredSegments) {
     build_corridor(150);
     const fvi_info hit = cast({}, at(0, 0, 2900), FIX_ONE, FVI_QUERY_COLLECT_SEGMENTS);
@@ -163,6 +174,25 @@ TEST(RayCast, ASphereIsStoppedByRockButNotByDoors) {
     add_wall(0, SIDE_FRONT, WALL_TYPE_DOOR);
     EXPECT_FALSE(sphere_intersects_wall(at(0, 0, 9), 0, 5_fx));
     EXPECT_TRUE(sphere_intersects_wall(at(6, 0, 0), 0, 5_fx));
+}
+
+TEST(RayCast, ASegmentSaidToHoldTheEndDoesHoldIt) {
+    build_lattice(5, 30, 3);
+    std::minstd_rand random(3);
+    const auto coordinate = [&] { return static_cast<fix>(random() % 100_fx) - 10_fx; };
+    int vouched = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int start = static_cast<int>(random() % Num_segments);
+        const fvi_info hit = find_vector_intersection({.p0 = compute_segment_center(Segments[start]),
+                                                       .p1 = {coordinate(), coordinate(), coordinate()},
+                                                       .startseg = start,
+                                                       .rad = static_cast<fix>(random() % 3) * 2_fx});
+        if (hit.hit_seg_holds_pnt) {
+            ++vouched;
+            ASSERT_TRUE(is_point_in_segment(hit.hit_pnt, hit.hit_seg)) << i;
+        }
+    }
+    EXPECT_GT(vouched, 1000);
 }
 
 // Triggers fire along this list, so a gap in it would let a ship slip past one.
