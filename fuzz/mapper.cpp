@@ -9,6 +9,7 @@
 #include "texmap/texmap.h"
 
 #include <array>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -20,10 +21,13 @@ constexpr fix BRIGHTEST = 31.5_fx; // the callers keep the light within the fade
 
 enum : uint8_t { TRANSPARENT = 1, LIT = 2 };
 
-// Exactly as large as they say, so that the sanitizer sees a pixel or a texel beside them.
+// Exactly as large as they say, so that the sanitizer sees a pixel or a texel beside them. Every colour is in the
+// texture, the transparent one too.
 struct Pixels {
-    std::vector<uint8_t> texture = std::vector<uint8_t>(TEXTURE_PIXELS, 7);
+    std::vector<uint8_t> texture = std::vector<uint8_t>(TEXTURE_PIXELS);
     std::vector<uint8_t> canvas = std::vector<uint8_t>(CANVAS_WIDTH * CANVAS_HEIGHT);
+
+    Pixels() { std::iota(texture.begin(), texture.end(), uint8_t{0}); }
 };
 
 Pixels& pixels() {
