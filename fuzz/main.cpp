@@ -42,6 +42,7 @@ constexpr Target TARGETS[] = {
     {"messages", message_formats},
     {"packets", packet_formats},
     {"serial", serial_formats},
+    {"mapper", mapper_formats, AfterError::carry_on},
 };
 
 // Hangs are the child's to notice. The fuzzer's own timer and its thread that watches memory would upset the forking.

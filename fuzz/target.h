@@ -38,3 +38,4 @@ std::vector<Format> demo_formats();
 std::vector<Format> message_formats();
 std::vector<Format> packet_formats();
 std::vector<Format> serial_formats();
+std::vector<Format> mapper_formats();

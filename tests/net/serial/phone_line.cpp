@@ -82,6 +82,8 @@ void PhoneLine::relay(End& from, End& to, std::string data) {
         from.last_data.clear();
     }
 
+    if (cut)
+        return;
     for (char& byte : data)
         if (corrupt_one_byte_in > 0 && ++bytes_relayed_ % corrupt_one_byte_in == 0)
             byte ^= 0x24;

@@ -42,6 +42,7 @@ public:
     std::string answer_to_dialling; // when not empty, sent as it stands in place of ringing the other side
     int corrupt_one_byte_in = 0;
     bool paused = false; // data is held back, not lost
+    bool cut = false;    // data is lost
 
 private:
     struct End {

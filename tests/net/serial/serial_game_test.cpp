@@ -63,19 +63,41 @@ protected:
         return patience_ms > 0;
     }
 
+    // On a cable the larger of two draws makes the master. A tie fails the link on both sides, and the players try
+    // again; the draws come from the real clock, so one cable link in some tens of thousands needs a second go.
     void link(PhoneLine::Kind kind) {
         line.emplace(kind);
         master = &add_machine(0);
         other = &add_machine(1);
+        for (draws = 1;; ++draws) {
+            try_to_link(kind);
+            if (comes_to_show(*master, TXT_START_SERIAL_GAME) && comes_to_show(*other, TXT_START_SERIAL_GAME))
+                break;
+            const int lot = ON(*master, my_sync.lot_or_reactor_life);
+            const bool tied = kind == PhoneLine::CABLE && lot == ON(*other, my_sync.lot_or_reactor_life) &&
+                              master->shows_text(TXT_CABLE_LINK_FAILED) && other->shows_text(TXT_CABLE_LINK_FAILED);
+            ASSERT_TRUE(tied && draws < MOST_DRAWS)
+                << "lots " << lot << " and " << ON(*other, my_sync.lot_or_reactor_life) << ", link modes "
+                << ON(*master, int(com_process_mode)) << " and " << ON(*other, int(com_process_mode));
+            master->type({KEY_ENTER});
+            other->type({KEY_ENTER});
+        }
+        if (kind == PhoneLine::CABLE && ON(*master, Player_num) != 0)
+            std::swap(master, other);
+    }
+
+    void try_to_link(PhoneLine::Kind kind) {
+        const bool tie = std::exchange(tie_the_next_draw, false);
+        line->cut = tie; // so that the first records, with the real draws, are lost
         choose(*other, kind == PhoneLine::CABLE ? CABLE : ANSWER);
         choose(*master, kind == PhoneLine::CABLE ? CABLE : DIAL);
         if (kind == PhoneLine::MODEMS)
             choose(*master, 0);
-        ASSERT_TRUE(comes_to_show(*master, TXT_START_SERIAL_GAME) && comes_to_show(*other, TXT_START_SERIAL_GAME))
-            << "lots " << ON(*master, my_sync.lot_or_reactor_life) << " and " << ON(*other, my_sync.lot_or_reactor_life)
-            << ", link modes " << ON(*master, int(com_process_mode)) << " and " << ON(*other, int(com_process_mode));
-        if (kind == PhoneLine::CABLE && ON(*master, Player_num) != 0)
-            std::swap(master, other);
+        if (tie) {
+            for (Machine* machine : {master, other})
+                ON(*machine, my_sync.lot_or_reactor_life = 1234);
+            line->cut = false;
+        }
     }
 
     void open_game_setup() {
@@ -106,7 +128,11 @@ protected:
         ON(machine, game.wait(500), game.type(KEY_ENTER));
     }
 
+    static constexpr int MOST_DRAWS = 3;
+
     std::optional<PhoneLine> line;
+    bool tie_the_next_draw = false;
+    int draws = 0; // that the last link took
     NetworkLab lab;
     Machine* master = nullptr;
     Machine* other = nullptr;
@@ -144,6 +170,13 @@ TEST_F(SerialGame, OverACableFromTheLinkToTheSecondLevel) {
     for (Machine* machine : {master, other})
         EXPECT_TRUE(ON(*machine, Players[0].kills == 1 && Players[1].times_killed == 1));
     EXPECT_EQ(ON(*master, Network_status), NETSTATUS_NONE); // or quitting would withdraw a network game
+}
+
+TEST_F(SerialGame, ATiedDrawFailsACableLinkOnBothSidesAndTheNextDrawDecides) {
+    tie_the_next_draw = true;
+    ASSERT_NO_FATAL_FAILURE(link(PhoneLine::CABLE));
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(std::pair(ON(*master, Player_num), ON(*other, Player_num)), std::pair(0, 1));
 }
 
 TEST_F(SerialGame, TheMastersRulesHoldForBothAndOneSecretExitIsEnough) {
