@@ -152,9 +152,13 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
 
     const uint8_t* const end = pen.position() + span.count;
     pen.put(walk.texel.index());
-    while ((end - pen.position()) & 3)
+    while ((end - pen.position()) & 7)
         next_pixel();
     while (pen.position() != end) {
+        next_pixel();
+        next_pixel();
+        next_pixel();
+        next_pixel();
         next_pixel();
         next_pixel();
         next_pixel();
