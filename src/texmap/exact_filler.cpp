@@ -3,20 +3,32 @@
 //
 // The console has no divide instruction, and two divisions a pixel would cost it more than a whole frame. But the
 // quotients change slowly, so each is carried along with its remainder, as in drawing a line, and corrected by one
-// whenever the remainder leaves its range. That gives exactly the same texels.
+// whenever the remainder leaves its range. That gives exactly the same texels. A machine that can divide in floating
+// point, eight pixels at a time, does that instead.
 #include "core/divider.h"
 #include "texmap/pen.h"
 
+#include <array>
 #include <bit>
 #include <functional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // Together these keep every carried value within 32 bits. Only a wall that all but touches the eye has a Z above
 // CLOSE_Z, and then one texel covers many pixels.
 constexpr int MIN_Z = 2, CLOSE_Z = 1 << 20, MAX_Z = 1 << 24;
-constexpr int MAX_TEXELS_PER_PIXEL = 16;                            // from here on dividing is cheaper
-constexpr int MIN_CARRIED_PIXELS = HAS_DIVIDE_INSTRUCTION ? 18 : 2; // a shorter span does not repay the setting out
+constexpr int MAX_TEXELS_PER_PIXEL = 16; // from here on dividing is cheaper
+#ifdef __SSE2__
+constexpr bool DIVIDES_EIGHT_AT_ONCE = true;
+#else
+constexpr bool DIVIDES_EIGHT_AT_ONCE = false;
+#endif
+// A shorter span does not repay the setting out, and a machine that divides eight pixels at once never carries.
+constexpr int MIN_CARRIED_PIXELS = DIVIDES_EIGHT_AT_ONCE ? INT32_MAX : HAS_DIVIDE_INSTRUCTION ? 18 : 2;
 
 #ifdef __arm__
 constexpr bool SHIFTS_ARE_FREE = true; // as a part of any addition or address
@@ -140,9 +152,13 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
 
     const uint8_t* const end = pen.position() + span.count;
     pen.put(walk.texel.index());
-    while ((end - pen.position()) & 3)
+    while ((end - pen.position()) & 7)
         next_pixel();
     while (pen.position() != end) {
+        next_pixel();
+        next_pixel();
+        next_pixel();
+        next_pixel();
         next_pixel();
         next_pixel();
         next_pixel();
@@ -183,6 +199,70 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
 
+#ifdef __SSE2__
+// One of U, 64 V and Z at four pixels. A double holds it exactly, as long as it does not wrap around.
+struct FourPixels {
+    __m128d low, high; // the first two pixels and the other two
+    __m128d step;
+
+    FourPixels(Ramp ramp, int first) : step(_mm_set1_pd(4.0 * ramp.step)) {
+        const double start = ramp.value + double(ramp.step) * first;
+        low = _mm_setr_pd(start, start + ramp.step);
+        high = _mm_add_pd(low, _mm_set1_pd(2.0 * ramp.step));
+    }
+
+    void advance() {
+        low = _mm_add_pd(low, step);
+        high = _mm_add_pd(high, step);
+    }
+};
+
+// Rounds towards zero. The quotient of two 32-bit numbers never comes so close to a whole number that rounding it to
+// a double reaches that.
+__m128i divide_four(const FourPixels& numerators, const FourPixels& divisors) {
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_div_pd(numerators.low, divisors.low)),
+                              _mm_cvttpd_epi32(_mm_div_pd(numerators.high, divisors.high)));
+}
+
+// Z must stay positive, and U and V must not wrap around. The first eight pixels begin before the span, so that the
+// others come in whole eights. Outside the span a lane may divide by anything, which does not trap.
+template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(AnyPen& pen, const tmap_span& span) {
+    const int before = -span.count & 7;
+    const Ramps ramps(span);
+    FourPixels u(ramps.u, -before), v(ramps.v, -before), z(ramps.z, -before);
+    const __m128i columns = _mm_set1_epi32(TEXTURE_SIZE - 1), rows = _mm_set1_epi32(TEXTURE_PIXELS - TEXTURE_SIZE);
+    const auto next_four = [&] {
+        const __m128i column = _mm_and_si128(divide_four(u, z), columns), row = _mm_and_si128(divide_four(v, z), rows);
+        u.advance();
+        v.advance();
+        z.advance();
+        return _mm_or_si128(column, row);
+    };
+    const auto next_eight = [&] {
+        const __m128i first = next_four();
+        return _mm_packs_epi32(first, next_four()); // the indices fit in 16 bits
+    };
+
+    alignas(16) std::array<uint16_t, 8> first;
+    _mm_store_si128(reinterpret_cast<__m128i*>(first.data()), next_eight());
+    for (int pixel = before; pixel < 8; ++pixel)
+        pen.put(first[pixel]);
+    for (const uint8_t* const end = span.dest + span.count; pen.position() != end;) {
+        const __m128i eight = next_eight();
+        pen.put(_mm_extract_epi16(eight, 0));
+        pen.put(_mm_extract_epi16(eight, 1));
+        pen.put(_mm_extract_epi16(eight, 2));
+        pen.put(_mm_extract_epi16(eight, 3));
+        pen.put(_mm_extract_epi16(eight, 4));
+        pen.put(_mm_extract_epi16(eight, 5));
+        pen.put(_mm_extract_epi16(eight, 6));
+        pen.put(_mm_extract_epi16(eight, 7));
+    }
+}
+
+bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
+#endif
+
 template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tmap_span& span) {
     fill_shaded<Lit>(span, [](auto pen, const tmap_span& span) {
         const auto fill = [&](auto quotient) {
@@ -195,9 +275,14 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
             }
         };
         const Ramp z = Ramps(span).z;
-        if (z.value > 0 && uint64_t(z.after(span.count - 1) - 1) < INT32_MAX) // positive all the way
+        if (z.value > 0 && uint64_t(z.after(span.count - 1) - 1) < INT32_MAX) { // positive all the way
+#ifdef __SSE2__
+            const Ramps ramps(span);
+            if (stays_within_a_word(ramps.u, span.count - 1) && stays_within_a_word(ramps.v, span.count - 1))
+                return fill_eight_at_a_time(pen, span);
+#endif
             fill(std::divides<int32_t>());
-        else
+        } else
             fill(divide);
     });
 }

@@ -98,6 +98,37 @@ TEST_F(Fillers, CarryingTheQuotientsGivesTheSamePixelsAsDividing) {
     }
 }
 
+// Values at the ends of their range that do not wrap around, and depths that fall to 1 or pass 0 just past the end.
+TEST_F(Fillers, SpansAtTheLimitsGiveTheSamePixelsAsDividing) {
+    struct Case {
+        fix u, du, v, dv, z, dz;
+        int count;
+    };
+    constexpr fix MOST = INT32_MAX, LEAST = INT32_MIN;
+    for (const auto [u, du, v, dv, z, dz, count] : {
+             Case{LEAST, 0, LEAST / 64, 0, 1, 0, 9},                // the most negative quotients
+             Case{MOST, 0, MOST / 64, 0, 1, 0, 7},                  // and the most positive ones
+             Case{LEAST, 1 << 26, MOST / 64, -(1 << 20), 1, 0, 31}, // texels far apart, steeply
+             Case{MOST, -(1 << 25), 0, 1 << 19, 21, -1, 21},        // the depth falls to 1 at the end
+             Case{-300, 7, 500, -11, 41, -2, 21},                   // to 1 as well, and past 0 after the end
+             Case{1 << 20, -(1 << 16), -(1 << 20), 1 << 15, 1 << 24, -(1 << 19), 32},
+             Case{5, 0, -5, 0, MOST, 0, 6},                  // all but infinitely far
+             Case{MOST - 5, 1, LEAST / 64 + 5, -1, 3, 1, 6}, // ending on the last values before wrapping
+         }) {
+        const tmap_span span{.dest = drawn_.data(),
+                             .count = count,
+                             .pixptr = texture_.data(),
+                             .fx_u = u,
+                             .fx_v = v,
+                             .fx_z = z,
+                             .fx_du_dx = du,
+                             .fx_dv_dx = dv,
+                             .fx_dz_dx = dz};
+        draw(c_tmap_scanline_per_nolight, span);
+        EXPECT_EQ(drawn_, expected(span, false, [&](int x) { return divided_index(span, x); })) << u << " " << count;
+    }
+}
+
 TEST_F(Fillers, LinearSpansRepeatTheTextureBothWays) {
     for (int i = 0; i < 2000; ++i) {
         const tmap_span span = wild_span();
