@@ -68,7 +68,7 @@ Animation glow(Color color, int size) {
 }
 
 // A rim with bands that turn about it, and in the middle an emblem.
-Animation orb(Color color, std::vector<Point> emblem) {
+Animation orb(Color color, const std::vector<Point>& emblem) {
     return [=](double time) {
         Painting picture(POWERUP_SIZE, POWERUP_SIZE, [&](double u, double v) {
             const Polar p(u, v);
