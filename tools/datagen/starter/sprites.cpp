@@ -79,7 +79,7 @@ Animation orb(Color color, const std::vector<Point>& emblem) {
         std::vector<Point> corners;
         const double size = POWERUP_SIZE * (0.25 + 0.02 * std::sin(time * TURN));
         for (const Point& p : emblem)
-            corners.push_back({POWERUP_SIZE / 2 + p.x * size, POWERUP_SIZE / 2 + p.y * size});
+            corners.push_back({POWERUP_SIZE / 2.0 + p.x * size, POWERUP_SIZE / 2.0 + p.y * size});
         picture.polygon(corners, heated(color, 0.92));
         return picture;
     };
