@@ -29,9 +29,11 @@ public:
     }
 
     [[gnu::always_inline]] int32_t divide(quad dividend) const {
+        if constexpr (HAS_DIVIDE_INSTRUCTION)
+            return int32_t(dividend / divisor_);
         const uint64_t n = dividend < 0 ? -uint64_t(dividend) : uint64_t(dividend);
         const auto high = uint32_t(n >> 32), low = uint32_t(n);
-        if (HAS_DIVIDE_INSTRUCTION || high >= magnitude_)
+        if (high >= magnitude_)
             return int32_t(dividend / divisor_);
 
         auto quotient = uint32_t(uint64_t{high << shift_ | low >> 1 >> (31 - shift_)} * reciprocal_ >> 30);

@@ -42,11 +42,16 @@ int read_pcx(const Bytes& file, raster_bitmap&& bitmap = OwnedBitmap()) {
     return pcx_read_bitmap("test.pcx", bitmap, BM_INDEX8, &palette);
 }
 
-int read_iff(const Bytes& file, raster_bitmap&& bitmap = OwnedBitmap(), Palette* palette = nullptr) {
+int read_iff(const Bytes& file, raster_bitmap& bitmap, Palette* palette = nullptr) {
     datagen::write_file("test.iff", file);
     const int result = iff_read_bitmap("test.iff", bitmap, palette);
     EXPECT_EQ(bitmap.data != nullptr, result == IFF_NO_ERROR);
     return result;
+}
+
+int read_iff(const Bytes& file) {
+    OwnedBitmap bitmap;
+    return read_iff(file, bitmap);
 }
 
 void draw_centered(const datagen::FontInfo& info, int y) {
@@ -125,7 +130,7 @@ TEST(Iff, EveryLayoutGivesTheSamePixels) {
             const datagen::IffOptions options{bool(layout & 1), bool(layout & 2), bool(layout & 4), 0x109};
             OwnedBitmap bitmap;
             Palette palette;
-            ASSERT_EQ(read_iff(write_iff(image, test_palette(), options), std::move(bitmap), &palette), IFF_NO_ERROR);
+            ASSERT_EQ(read_iff(write_iff(image, test_palette(), options), bitmap, &palette), IFF_NO_ERROR);
             EXPECT_EQ(image_of(bitmap).pixels, image.pixels) << width << " wide, layout " << layout;
             EXPECT_EQ(palette[3 * test_color(HUE_RED, 20)], 40);
             EXPECT_EQ(iff_transparent_color, 9);
@@ -176,7 +181,7 @@ TEST(Iff, ReportsWhatIsWrong) {
 TEST(Iff, ADeltaChangesTheBody) {
     const Bytes delta = Bytes(4).append(Bytes{3, 0x81, 0, 2, 9, 1, 5}); // skip one, repeat twice, copy one
     OwnedBitmap bitmap;
-    ASSERT_EQ(read_iff(form({header(4), chunk("BODY", {0xFD, 7}), chunk("DLTA", delta)}), std::move(bitmap)), 0);
+    ASSERT_EQ(read_iff(form({header(4), chunk("BODY", {0xFD, 7}), chunk("DLTA", delta)}), bitmap), 0);
     EXPECT_EQ(image_of(bitmap).pixels, (Bytes{7, 9, 9, 5}));
 }
 

@@ -5,4 +5,5 @@
 
 // Replaces the corridor's mine and objects. Cell (x, y, z) is segment x + size (y + size z), around 20 (x, y, z).
 // `closed_share` in 100 of the inner sides are rock. No corner moves further than `twist` along an axis.
-void build_lattice(int size, int closed_share, unsigned seed, fix twist = 3_fx);
+constexpr fix DEFAULT_LATTICE_TWIST = 3_fx;
+void build_lattice(int size, int closed_share, unsigned seed, fix twist = DEFAULT_LATTICE_TWIST);

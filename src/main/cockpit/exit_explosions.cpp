@@ -23,7 +23,13 @@ constexpr fix CHASING_EXPLOSION_SIZE = 20_fx;
 constexpr int SHIP_SIZES_BEHIND = 5;
 constexpr int AUDIBLE_ODDS = 10000; // out of KV_RAND_MAX
 constexpr int MAX_SILENT_EXPLOSIONS = 7;
+constexpr int CHASING_SPREAD = 15;
+constexpr int WALL_BURST_SPREAD = 100;
+constexpr int WALL_BURST_REACH_FLYING = 200; // times a random number, along the ship's path
+constexpr int WALL_BURST_REACH_LOOKING_BACK = 60;
 constexpr fix WALL_BURST_SIZE = 3_fx;
+constexpr int WALL_BURST_SIZE_SPREAD = 6;   // times a random number
+constexpr fix WALL_BURST_WAIT_BASE = 0xA00; // added to an eighth of a random number; the sum is halved
 
 std::optional<object> external_explosion;
 bool outside_mine = false;
@@ -66,7 +72,8 @@ void blow_up_mine() {
 }
 
 void explode_behind(const object& ship) {
-    const vms_vector point = scatter(ship, ship.pos - ship.orient.forward * (ship.size * SHIP_SIZES_BEHIND), 15);
+    const vms_vector point =
+        scatter(ship, ship.pos - ship.orient.forward * (ship.size * SHIP_SIZES_BEHIND), CHASING_SPREAD);
     if (const int segnum = find_point_seg(point, ship.segnum); segnum >= 0) {
         object_create_explosion(segnum, point, CHASING_EXPLOSION_SIZE, VCLIP_EXIT_EXPLOSION);
         if (kv_rand() < AUDIBLE_ODDS || ++silent_explosions == MAX_SILENT_EXPLOSIONS) {
@@ -79,12 +86,15 @@ void explode_behind(const object& ship) {
 
 // The camera that looks back sees less of the tunnel ahead of the ship.
 void burst_on_wall(const object& ship) {
-    vms_vector aim = scatter(ship, ship.pos, 100);
-    aim += ship.orient.forward * (kv_rand() * (Endlevel_sequence == ENDLEVEL_FLYTHROUGH ? 200 : 60));
+    vms_vector aim = scatter(ship, ship.pos, WALL_BURST_SPREAD);
+    const int reach =
+        Endlevel_sequence == ENDLEVEL_FLYTHROUGH ? WALL_BURST_REACH_FLYING : WALL_BURST_REACH_LOOKING_BACK;
+    aim += ship.orient.forward * (kv_rand() * reach);
     const fvi_info hit = find_vector_intersection({.p0 = ship.pos, .p1 = aim, .startseg = ship.segnum});
     if (hit.hit_type == HIT_TYPE_WALL && hit.hit_seg >= 0)
-        object_create_explosion(hit.hit_seg, hit.hit_pnt, WALL_BURST_SIZE + kv_rand() * 6, VCLIP_SMALL_EXPLOSION);
-    wall_burst_wait = (kv_rand() / 8 + 0xA00) / 2;
+        object_create_explosion(hit.hit_seg, hit.hit_pnt, WALL_BURST_SIZE + kv_rand() * WALL_BURST_SIZE_SPREAD,
+                                VCLIP_SMALL_EXPLOSION);
+    wall_burst_wait = (kv_rand() / 8 + WALL_BURST_WAIT_BASE) / 2;
 }
 
 bool is_due(fix& wait) { return (wait -= FrameTime) < 0; }

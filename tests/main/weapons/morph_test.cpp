@@ -38,7 +38,8 @@ TEST_F(Morph, ARobotMakersRobotGrowsPartByPartAndOnlyThenFires) {
     for (const auto& [submodel, seconds] : {std::pair{0, 0.577}, {1, 1.0}, {2, 1.0}}) {
         EXPECT_EQ(morph.submodel_active[submodel], Growth::growing);
         EXPECT_EQ(morph.active_count, 1);
-        EXPECT_NEAR(play_until([&] { return morph.submodel_active[submodel] == Growth::complete; }), seconds, 0.04);
+        const auto is_whole = [&morph, part = submodel] { return morph.submodel_active[part] == Growth::complete; };
+        EXPECT_NEAR(play_until(is_whole), seconds, 0.04);
     }
     EXPECT_EQ(morph.points[7], at(2, 2, 2));
     EXPECT_EQ(robot.control_type, CONTROL_TYPE_AI);

@@ -88,7 +88,7 @@ std::vector<double> distances_from(const Level& level, int start, const Progress
 // Flies everywhere it can, again and again, until no new key or trigger turns up.
 std::vector<double> explore(const Level& level, Progress& progress) {
     for (;;) {
-        const auto distances = distances_from(level, level.objects.front().segment, progress);
+        auto distances = distances_from(level, level.objects.front().segment, progress);
         const std::size_t before = progress.keys.size() + progress.opened.size();
         for (const Object& object : level.objects)
             if (distances[object.segment] != UNREACHED)

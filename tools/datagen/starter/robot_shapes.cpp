@@ -2,6 +2,8 @@
 
 #include "datagen/format/bytes.h"
 
+#include <utility>
+
 namespace datagen::starter {
 
 namespace {
@@ -28,24 +30,29 @@ Mesh fin(double length, double height, Surface surface) {
 
 Shape armed(Mesh body, Vec3 shoulder, Surface hull, double size, double length) {
     const Mesh housing = loft(4, {{-size * 2, size * 0.7, size * 0.7, size}, {size * 2, size, size, size}}, hull);
-    return {body, housing + barrel(size * 2, length, size * 0.5).moved({size, 0, 0}), shoulder, {{size, 0, length}}};
+    return {std::move(body),
+            housing + barrel(size * 2, length, size * 0.5).moved({size, 0, 0}),
+            shoulder,
+            {{size, 0, length}}};
 }
 
 Shape with_launchers(Mesh body, Vec3 shoulder, Surface hull, double size, Surface warhead) {
     const Mesh rack = box({size, size * 1.2, size * 1.8}, hull) + eye(size * 1.8, size * 0.7, size * 0.7, warhead);
-    return {body, rack.moved({size, 0, 0}), shoulder, {{size, 0, size * 2}}};
+    return {std::move(body), rack.moved({size, 0, 0}), shoulder, {{size, 0, size * 2}}};
 }
 
 Shape clawed(Mesh body, Vec3 shoulder, Surface hull, double size, double reach) {
     const Mesh forearm =
         loft(4, {{-0.5, size * 0.7, size * 0.7, size * 0.7}, {reach * 0.5, size, size, size * 2}}, hull);
     const Mesh talon = loft(4, {{reach * 0.5, size, size, size * 2}, {reach, 0, 0, 0.1}}, {0xD8DCE0});
-    return {body, forearm + talon, shoulder, {{0, 0, reach}}};
+    return {std::move(body), forearm + talon, shoulder, {{0, 0, reach}}};
 }
 
 Shape winged(Mesh body, Vec3 shoulder, Surface hull, double span, double sweep, Vec3 muzzle) {
-    return {
-        body, loft(4, {{0, 1.1, 0.2}, {span, 0.25, 0.05, -sweep, -0.2 * span}}, hull).yawed(0.25), shoulder, {muzzle}};
+    return {std::move(body),
+            loft(4, {{0, 1.1, 0.2}, {span, 0.25, 0.05, -sweep, -0.2 * span}}, hull).yawed(0.25),
+            shoulder,
+            {muzzle}};
 }
 
 Shape surveyor() {

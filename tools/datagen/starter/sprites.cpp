@@ -68,7 +68,7 @@ Animation glow(Color color, int size) {
 }
 
 // A rim with bands that turn about it, and in the middle an emblem.
-Animation orb(Color color, std::vector<Point> emblem) {
+Animation orb(Color color, const std::vector<Point>& emblem) {
     return [=](double time) {
         Painting picture(POWERUP_SIZE, POWERUP_SIZE, [&](double u, double v) {
             const Polar p(u, v);
@@ -79,7 +79,7 @@ Animation orb(Color color, std::vector<Point> emblem) {
         std::vector<Point> corners;
         const double size = POWERUP_SIZE * (0.25 + 0.02 * std::sin(time * TURN));
         for (const Point& p : emblem)
-            corners.push_back({POWERUP_SIZE / 2 + p.x * size, POWERUP_SIZE / 2 + p.y * size});
+            corners.push_back({POWERUP_SIZE / 2.0 + p.x * size, POWERUP_SIZE / 2.0 + p.y * size});
         picture.polygon(corners, heated(color, 0.92));
         return picture;
     };
