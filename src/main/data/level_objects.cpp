@@ -22,15 +22,6 @@ constexpr int N_hostage_types = 0; // hostages have no table; they are all alike
 constexpr int FIRST_VERSION_WITH_POWERUP_COUNT = 25;
 constexpr int LAST_VERSION_WITH_FOLLOW_SEGMENTS = 25;
 
-bool shows_model(const object& obj) {
-    return obj.render_type == RENDER_TYPE_POLYGON_MODEL || obj.render_type == RENDER_TYPE_MORPH;
-}
-
-bool shows_clip(const object& obj) {
-    return obj.render_type == RENDER_TYPE_FIREBALL || obj.render_type == RENDER_TYPE_HOSTAGE ||
-           obj.render_type == RENDER_TYPE_POWERUP || obj.render_type == RENDER_TYPE_WEAPON_VCLIP;
-}
-
 void read_physics(physics_info& physics, CFILE& file) {
     physics.velocity = read_vector(file);
     physics.thrust = read_vector(file);

@@ -18,15 +18,6 @@ namespace {
 constexpr fix HOSTAGE_SIZE = 5_fx;
 constexpr int LIFE_SHIFT = 12;
 
-bool shows_model(const object& obj) {
-    return obj.render_type == RENDER_TYPE_POLYGON_MODEL || obj.render_type == RENDER_TYPE_MORPH;
-}
-
-bool shows_clip(const object& obj) {
-    return obj.render_type == RENDER_TYPE_FIREBALL || obj.render_type == RENDER_TYPE_HOSTAGE ||
-           obj.render_type == RENDER_TYPE_POWERUP || obj.render_type == RENDER_TYPE_WEAPON_VCLIP;
-}
-
 bool has_place(const object& obj) { return obj.render_type != RENDER_TYPE_NONE || obj.type == OBJECT_TYPE_CAMERA; }
 
 bool has_orientation(const object& obj) {

@@ -16,10 +16,7 @@ namespace {
 constexpr fix EXPLOSION_SCALE = 2.5_fx; // times the size of what explodes
 constexpr int TIMER_ID = 255;           // of an unseen fireball that only counts down a delay
 
-bool has_model(const object& obj) {
-    return (obj.render_type == RENDER_TYPE_POLYGON_MODEL || obj.render_type == RENDER_TYPE_MORPH) &&
-           is_model_number(obj.polyobj.model_num);
-}
+bool has_model(const object& obj) { return shows_model(obj) && is_model_number(obj.polyobj.model_num); }
 
 // Changes to the model that the table names in place of the object's own. False when it names none.
 bool replace_model(object& obj, const std::array<int32_t, MAX_POLYGON_MODELS>& replacements) {

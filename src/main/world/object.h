@@ -201,6 +201,14 @@ extern object* ConsoleObject;  // the local player's ship
 inline int object_number(const object& obj) { return static_cast<int>(&obj - Objects.data()); }
 inline bool is_valid_object(int objnum) { return objnum >= 0 && objnum < MAX_OBJECTS; }
 inline bool should_be_dead(const object& obj) { return (obj.flags & OBJECT_FLAG_SHOULD_BE_DEAD) != 0; }
+// Whether the object is drawn as a polygon model, and so carries a model number; or as an animated clip.
+inline bool shows_model(const object& obj) {
+    return obj.render_type == RENDER_TYPE_POLYGON_MODEL || obj.render_type == RENDER_TYPE_MORPH;
+}
+inline bool shows_clip(const object& obj) {
+    return obj.render_type == RENDER_TYPE_FIREBALL || obj.render_type == RENDER_TYPE_HOSTAGE ||
+           obj.render_type == RENDER_TYPE_POWERUP || obj.render_type == RENDER_TYPE_WEAPON_VCLIP;
+}
 
 // Frees every slot, then makes object 0 the player's ship, in segment 0.
 void init_objects();
