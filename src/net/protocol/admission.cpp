@@ -220,6 +220,13 @@ void network_send_objects() {
     end_transfer();
 }
 
+bool network_hear_repeated_request(const sequence_packet& request) {
+    if (!Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
+        return false;
+    Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    return true;
+}
+
 void network_stop_resync(const sequence_packet& notice) {
     if (same_player(notice.player, Network_player_rejoining.player))
         end_transfer();

@@ -27,6 +27,10 @@ void network_welcome_player(const sequence_packet& request);
 // Sends the next packet of the running transfer.
 void network_send_objects();
 
+// A joiner stops asking once the opening entry of its transfer has come; asking again, it shows that the entry was
+// lost, and the transfer starts over. Returns whether the request came from the player being admitted.
+bool network_hear_repeated_request(const sequence_packet& request);
+
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);
 

@@ -22,6 +22,9 @@ constexpr int TOLERATED_LOSSES = 10;
 
 int objects_received = 0;
 bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing
+// Objects came without the opening entry, which was lost: the transfer and the sync after it are of no use, and the
+// join requests go on until the master starts a new one.
+bool opening_missed = false;
 
 void open_transfer(int own_player_num) {
     if (!in_range(own_player_num, NumNetPlayerPositions))
@@ -32,6 +35,7 @@ void open_transfer(int own_player_num) {
     Network_rejoined = true;
     objects_received = 0;
     free_list_is_current = false;
+    opening_missed = false;
 }
 
 bool network_verify_objects(int objects_sent) {
@@ -43,8 +47,12 @@ bool network_verify_objects(int objects_sent) {
 }
 
 void close_transfer(int objects_sent) {
+    if (!Network_rejoined) {
+        opening_missed = true;
+        return;
+    }
     special_reset_objects();
-    if (!Network_rejoined || !network_verify_objects(objects_sent)) {
+    if (!network_verify_objects(objects_sent)) {
         nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
         Network_status = NETSTATUS_NONE;
     }
@@ -87,6 +95,7 @@ void put_into_slot(int objnum, const object& received) {
 }
 
 void receive_object(const TransferEntry& entry, const object& received) {
+    opening_missed |= !Network_rejoined;
     if (!Network_rejoined || !is_acceptable(entry, received))
         return;
     ++objects_received;
@@ -109,6 +118,10 @@ bool is_transferred_type(int object_type) {
                                OBJECT_TYPE_POWERUP, OBJECT_TYPE_REACTOR, OBJECT_TYPE_GHOST};
     return std::ranges::count(TYPES, object_type) > 0;
 }
+
+void network_expect_object_transfer() { opening_missed = false; }
+
+bool network_object_transfer_is_usable() { return !opening_missed; }
 
 void network_read_object_packet(PacketBytes packet) {
     ByteReader in(packet);

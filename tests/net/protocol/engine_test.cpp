@@ -17,6 +17,7 @@
 #include "scripted_network.h"
 #include "support/screen_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -206,6 +207,22 @@ TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     net.deliver(6, packet_about(6, NETPKT_JOIN_REQUEST, 1));
     net.deliver(6, packet_about(6, NETPKT_QUIT_JOINING));
     EXPECT_FALSE(Network_send_objects);
+    EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, TransferStartsOverOnlyWhenItsOwnJoinerAsksAgain) {
+    net.host_game_with(1);
+    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    net.run_frames(3);
+    const auto opens = [](const SentPacket& packet) { return packet.bytes[3] == 0xFF && packet.bytes[4] == 0xFF; };
+    EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), opens), 1);
+    for (const auto& [asker, starts_over] : {std::pair{6, false}, {5, true}}) {
+        net.deliver(asker, packet_about(asker, NETPKT_JOIN_REQUEST, 1));
+        net.run_frames(2);
+        EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), opens), int(starts_over)) << asker;
+    }
+    EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
     EXPECT_EQ(N_players, 3);
 }
 

@@ -247,12 +247,29 @@ TEST_F(Latecomer, TakesGoodObjectsAndSkipsBadOnes) {
 }
 
 TEST_F(Latecomer, GivesUpWhenTooMuchIsMissing) {
+    net.post(1, marker(TRANSFER_OPENS, 1, 0));
     net.deliver(1, marker(TRANSFER_CLOSES, 0, 0));
     expect_failed_check();
     net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor() + 11));
     expect_failed_check();
     net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
     expect_failed_check();
+}
+
+TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
+    for (int slot = 0; slot < 8; ++slot)
+        net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+    net.send_sync(game_of({1, 0}));
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    net.wait(2100);
+    EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
+
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor()));
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(net.is_flying());
 }
 
 TEST(Joining, RecordsCutShortAreNeitherListedNorApplied) {
