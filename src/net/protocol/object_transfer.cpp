@@ -19,12 +19,14 @@
 namespace {
 
 constexpr int TOLERATED_LOSSES = 10;
+constexpr int TRANSFERS_TRIED = 3; // before the joiner gives up; a lost packet can fail one
 
 int objects_received = 0;
 bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing
 // Objects came without the opening entry, which was lost: the transfer and the sync after it are of no use, and the
 // join requests go on until the master starts a new one.
 bool opening_missed = false;
+int transfers_failed = 0;
 
 void open_transfer(int own_player_num) {
     if (!in_range(own_player_num, NumNetPlayerPositions))
@@ -52,10 +54,16 @@ void close_transfer(int objects_sent) {
         return;
     }
     special_reset_objects();
-    if (!network_verify_objects(objects_sent)) {
-        nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
-        Network_status = NETSTATUS_NONE;
+    if (network_verify_objects(objects_sent))
+        return;
+    if (++transfers_failed < TRANSFERS_TRIED) {
+        // Asking again, as if the opening had been lost, brings another transfer.
+        Network_rejoined = false;
+        opening_missed = true;
+        return;
     }
+    nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
+    Network_status = NETSTATUS_NONE;
 }
 
 bool can_drop_contents(const object& obj) {
@@ -119,7 +127,10 @@ bool is_transferred_type(int object_type) {
     return std::ranges::count(TYPES, object_type) > 0;
 }
 
-void network_expect_object_transfer() { opening_missed = false; }
+void network_expect_object_transfer() {
+    opening_missed = false;
+    transfers_failed = 0;
+}
 
 bool network_object_transfer_is_usable() { return !opening_missed; }
 

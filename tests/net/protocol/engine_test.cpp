@@ -188,12 +188,11 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
 TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     net.host_game_with(1);
     net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
-    net.run_frames(3);
     EXPECT_TRUE(network_objnum_is_past(0));
     EXPECT_FALSE(network_objnum_is_past(Highest_object_index));
-    net.deliver(STRANGER, packet_about(5, NETPKT_QUIT_JOINING));
     net.take_sent(NETPKT_OBJECTS);
     Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    net.deliver(STRANGER, packet_about(5, NETPKT_QUIT_JOINING));
     net.wait_until([] { return !Network_send_objects; });
 
     const auto packets = net.take_sent(NETPKT_OBJECTS);
@@ -210,18 +209,35 @@ TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     EXPECT_EQ(N_players, 3);
 }
 
-TEST_F(Hosting, TransferStartsOverOnlyWhenItsOwnJoinerAsksAgain) {
+TEST_F(Hosting, TransferStartsOverWhileItsJoinerGoesOnAsking) {
+    const auto request = [](int number) {
+        return encode_sequence_packet(packet_about(number, NETPKT_JOIN_REQUEST, 1));
+    };
+    const auto openings = [&] {
+        EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+        return std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), [](const SentPacket& packet) {
+            return packet.bytes[3] == 0xFF && packet.bytes[4] == 0xFF;
+        });
+    };
     net.host_game_with(1);
-    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
-    net.run_frames(3);
-    const auto opens = [](const SentPacket& packet) { return packet.bytes[3] == 0xFF && packet.bytes[4] == 0xFF; };
-    EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), opens), 1);
-    for (const auto& [asker, starts_over] : {std::pair{6, false}, {5, true}}) {
-        net.deliver(asker, packet_about(asker, NETPKT_JOIN_REQUEST, 1));
-        net.run_frames(2);
-        EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), opens), int(starts_over)) << asker;
-    }
-    EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    net.deliver(5, request(5));
+    ASSERT_TRUE(Network_send_objects);
+    net.take_sent(NETPKT_OBJECTS);
+    net.post(6, request(6));
+    net.post(5, request(5));
+    EXPECT_EQ(openings(), 1);
+    EXPECT_EQ(N_players, 3) << "nobody else is let in meanwhile";
+
+    // Asking after its transfer, but before a frame of its own, the joiner gets another, and nobody hears of it again.
+    net.take_sent(NETPKT_NEW_PLAYER);
+    net.deliver(5, request(5));
+    EXPECT_EQ(openings(), 1);
+    EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+    FramePacket first = frame_of(2);
+    first.frame.numpackets = 1;
+    net.deliver(5, first);
+    net.deliver(5, request(5));
+    EXPECT_EQ(openings(), 0);
     EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
     EXPECT_EQ(N_players, 3);
 }
