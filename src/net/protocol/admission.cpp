@@ -1,6 +1,7 @@
 #include "net/protocol/admission.h"
 
 #include "core/strings.h"
+#include "main/game/game_clock.h"
 #include "main/game/sequence.h"
 #include "main/multi/events.h"
 #include "main/multi/peers.h"
@@ -24,6 +25,10 @@ namespace {
 // Each packet carries one object. A few go out each frame, so that a transfer ends before the changes of a busy game,
 // each of which starts it over, come too thick for it ever to end.
 constexpr int TRANSFER_PACKETS_PER_FRAME = 8;
+constexpr fix FORWARDING_TIME = 2_fx; // ample for the new-player notice to reach everybody
+
+std::optional<int> newcomer; // the last player admitted
+fix newcomer_synced_at = 0;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -180,6 +185,8 @@ void send_transfer_step() {
     }
     send_transfer_packet(TransferEntry{TRANSFER_CLOSES, 0, objects_sent}, {});
     network_send_rejoin_sync();
+    newcomer = admitted.player_num;
+    newcomer_synced_at = GameTime;
     end_transfer();
 }
 
@@ -231,6 +238,12 @@ void network_welcome_player(const sequence_packet& request) {
 void network_send_objects() {
     for (int packet = 0; packet < TRANSFER_PACKETS_PER_FRAME && Network_send_objects; ++packet)
         send_transfer_step();
+}
+
+std::optional<int> network_newcomer_to_forward() {
+    if (!newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) || !is_connected_peer(*newcomer))
+        return {};
+    return newcomer;
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {

@@ -31,6 +31,10 @@ void network_send_objects();
 // lost, and the transfer starts over. Returns whether the request came from the player being admitted.
 bool network_hear_repeated_request(const sequence_packet& request);
 
+// The player admitted last, for a short while after its sync: the others learn of it only then, and what they send
+// before that reaches only the master, which passes on the wrappers of the acknowledged messages.
+std::optional<int> network_newcomer_to_forward();
+
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);
 

@@ -242,6 +242,24 @@ TEST_F(Hosting, TransferStartsOverWhileItsJoinerGoesOnAsking) {
     EXPECT_EQ(N_players, 3);
 }
 
+TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
+    net.host_game_with(1);
+    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    const auto wrapper = [](int id) { return Bytes{NETMSG_INSURED, 1}.u32(id).u8(2).u8(NETMSG_DECLOAK).u8(1); };
+    const auto forwarded = [&](int id) {
+        net.deliver(1, Bytes{NETPKT_MESSAGES}.append(wrapper(id)));
+        const Bytes wanted = wrapper(id);
+        return std::ranges::count_if(net.take_sent(NETPKT_FRAME), [&](const SentPacket& packet) {
+            return packet.to == 5 && !std::ranges::search(packet.bytes, wanted).empty();
+        });
+    };
+    EXPECT_EQ(forwarded(1000), 1);
+    EXPECT_EQ(forwarded(1000), 0) << "a repeat";
+    net.wait(2500);
+    EXPECT_EQ(forwarded(1001), 0) << "by now everybody knows the newcomer";
+}
+
 TEST_F(Hosting, MorphingRobotIsTransferredWhole) {
     net.host_game_with(1);
     morph_start(Objects[create_robot(0, 3, compute_segment_center(Segments[3]))]);
