@@ -30,7 +30,7 @@ namespace {
 constexpr int PLAYERS = 8;
 constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
-constexpr int JOIN_PATIENCE_MS = 20'000;
+constexpr int JOIN_PATIENCE_MS = 40'000; // under loss, the introductions to every other player take a while
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them.
@@ -75,17 +75,24 @@ void cease_fire(GameDriver& game) {
     hands.hold({});
 }
 
+// Reading the screen takes long, so it is read only every few milliseconds.
+bool is_asked_to_leave(GameDriver& game) {
+    for (int waited = 0; waited < 300; waited += 20) {
+        game.wait(20);
+        if (screen_shows(txt(TXT_LEAVE_GAME)))
+            return true;
+    }
+    return false;
+}
+
 // From the game, a message or any of the network's menus. The game's question whether to leave closes whenever the
 // ship is hit, so the answer follows as soon as the question is on the screen, and a ship under fire needs many tries.
 void return_to_main_menu(GameDriver& game) {
     cease_fire(game);
     for (int tries = 0; tries < 50 && !game.call_finished(); ++tries) {
         game.type(KEY_ESC);
-        if (Network_status == NETSTATUS_PLAYING &&
-            game.wait_until([] { return screen_shows(txt(TXT_LEAVE_GAME)); }, 300))
+        if (Network_status == NETSTATUS_PLAYING && is_asked_to_leave(game))
             game.type(KEY_ENTER);
-        else
-            game.wait(100);
     }
     EXPECT_TRUE(game.call_finished()) << "stuck in status " << Network_status;
 }
@@ -227,7 +234,7 @@ TEST_F(LongNetgame, EndsWithTheSameKillTableEverywhere) {
     play(0);
     const std::string table = ON(*machines[0], kill_table());
     for (Machine* machine : machines)
-        EXPECT_EQ(ON(*machine, kill_table()), table);
+        EXPECT_EQ(ON(*machine, kill_table()), table) << "on " << ON(*machine, std::string(local_player().name));
 }
 
 } // namespace
