@@ -281,6 +281,19 @@ TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
     EXPECT_TRUE(net.is_flying());
 }
 
+TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
+    send_ships_and_reactor(7);
+    net.send_sync(game_of({1, 0}));
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    net.wait(2100);
+    EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
+
+    send_ships_and_reactor();
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(net.is_flying());
+}
+
 TEST(Joining, RecordsCutShortAreNeitherListedNorApplied) {
     ScriptedNetwork net;
     const auto deliver_all_cuts = [&](std::initializer_list<PacketType> types) {
