@@ -1,6 +1,7 @@
 // Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back.
 #include "datagen/mine/builder.h"
 #include "datagen/starter/catalog.h"
+#include "main/data/text.h"
 #include "main/game/death.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
@@ -11,10 +12,14 @@
 #include "main/weapons/weapon_select.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
+#include "platform/timer.h"
 #include "play/helm.h"
 #include "support/network_lab.h"
+#include "support/screen_text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <random>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -25,7 +30,17 @@ namespace {
 constexpr int PLAYERS = 8;
 constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
-constexpr int JOIN_PATIENCE_MS = 20'000;
+constexpr int JOIN_PATIENCE_MS = 40'000; // under loss, the introductions to every other player take a while
+
+// A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
+// process clock, which seeds the respawns, is made to follow them.
+unsigned soak_seed() {
+    static const unsigned seed = [] {
+        const char* given = std::getenv("KORVANE_SOAK_SEED");
+        return given ? unsigned(std::strtoul(given, nullptr, 10)) : 1u;
+    }();
+    return seed;
+}
 
 // ---- Inside each machine
 
@@ -60,13 +75,23 @@ void cease_fire(GameDriver& game) {
     hands.hold({});
 }
 
-// From the game, a message or any of the network's menus.
+// Reading the screen takes long, so it is read only every few milliseconds.
+bool is_asked_to_leave(GameDriver& game) {
+    for (int waited = 0; waited < 300; waited += 20) {
+        game.wait(20);
+        if (screen_shows(txt(TXT_LEAVE_GAME)))
+            return true;
+    }
+    return false;
+}
+
+// From the game, a message or any of the network's menus. The game's question whether to leave closes whenever the
+// ship is hit, so the answer follows as soon as the question is on the screen, and a ship under fire needs many tries.
 void return_to_main_menu(GameDriver& game) {
     cease_fire(game);
-    for (int tries = 0; tries < 20 && !game.call_finished(); ++tries) {
+    for (int tries = 0; tries < 50 && !game.call_finished(); ++tries) {
         game.type(KEY_ESC);
-        game.wait(200);
-        if (Network_status == NETSTATUS_PLAYING)
+        if (Network_status == NETSTATUS_PLAYING && is_asked_to_leave(game))
             game.type(KEY_ENTER);
     }
     EXPECT_TRUE(game.call_finished()) << "stuck in status " << Network_status;
@@ -130,8 +155,8 @@ protected:
             ON(*machine, cease_fire(game));
         lab.wait(10'000);
 
-        std::printf("%d s, %d departures, %d joins in %d tries\n%s", elapsed_ms_ / 1000, departures_, joins_, tries_,
-                    ON(*machines[0], kill_table()).c_str());
+        std::printf("seed %u: %d s, %d departures, %d joins in %d tries\n%s", soak_seed(), elapsed_ms_ / 1000,
+                    departures_, joins_, tries_, ON(*machines[0], kill_table()).c_str());
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
@@ -150,7 +175,7 @@ private:
 
     void set_loss(int percent) {
         percent_lost_ = percent;
-        for (unsigned seed = elapsed_ms_; Machine * machine : machines) {
+        for (unsigned seed = elapsed_ms_ + soak_seed() * 7919; Machine * machine : machines) {
             ++seed;
             ON(*machine, dice.seed(seed), void(loss_percent = percent));
         }
@@ -209,7 +234,7 @@ TEST_F(LongNetgame, EndsWithTheSameKillTableEverywhere) {
     play(0);
     const std::string table = ON(*machines[0], kill_table());
     for (Machine* machine : machines)
-        EXPECT_EQ(ON(*machine, kill_table()), table);
+        EXPECT_EQ(ON(*machine, kill_table()), table) << "on " << ON(*machine, std::string(local_player().name));
 }
 
 } // namespace
@@ -220,3 +245,6 @@ extern "C" ssize_t sendto(int socket, const void* data, size_t size, int flags, 
         return ssize_t(size);
     return syscall(SYS_sendto, socket, data, size, flags, to, to_size);
 }
+
+// Likewise, so that the respawns follow the seed and the virtual clock.
+extern "C" clock_t clock() noexcept { return clock_t(soak_seed() * 104'729u + unsigned(timer_get_fixed_seconds())); }

@@ -8,6 +8,7 @@
 #include "main/multi/peers.h"
 #include "main/multi/version_exchange.h"
 #include "net/drivers/packet_driver.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/records.h"
 #include "net/serial/link.h"
@@ -119,6 +120,16 @@ bool remember(const zoph_history_entry& wrapper) {
     return true;
 }
 
+// The newcomer takes the wrapper as if it came from the sender, and drops it when the sender's own copy has come too.
+void forward_to_newcomer(int sender, fix id, MessageBytes inner) {
+    const std::optional<int> newcomer = is_network_game() ? network_newcomer_to_forward() : std::nullopt;
+    if (!newcomer || *newcomer == sender)
+        return;
+    Message wrapper(NETMSG_INSURED);
+    wrapper.u8(sender).i32(id).u8(static_cast<int>(inner.size())).put(inner).end_here();
+    zoph_send_direct_packet(wrapper, *newcomer);
+}
+
 } // namespace
 
 void zoph_send_direct_packet(MessageBytes message, int player) {
@@ -180,6 +191,7 @@ void zoph_process_packet(int sender, MessageReader& in) {
     if (remember({type, sender, id})) {
         if (ackdebugmsg)
             hud_message(HUD_CLASS_MULTI, "Ackreq for %d of %d from %s(%i)", id, type, Players[sender].name, sender);
+        forward_to_newcomer(sender, id, inner);
         multi_process_data(inner);
     } else if (ackdebugmsg) {
         hud_message(HUD_CLASS_ACKNOWLEDGED, "Ignored AR for %d of %d", id, type);

@@ -54,6 +54,8 @@ bool door_is_openable_by_player(int segnum, int sidenum) {
 }
 
 int pick_connected_segment(const object& start, int depth) {
+    if (!is_valid_segment(start.segnum))
+        return -1;
     // In a wide cavern the ring overruns and forgets segments, which costs nothing but some choice.
     constexpr unsigned QUEUE_SIZE = 64;
     std::array<int16_t, QUEUE_SIZE> queue{start.segnum};

@@ -1,6 +1,7 @@
 #include "net/protocol/admission.h"
 
 #include "core/strings.h"
+#include "main/game/game_clock.h"
 #include "main/game/sequence.h"
 #include "main/multi/events.h"
 #include "main/multi/peers.h"
@@ -20,6 +21,14 @@ bool Network_send_objects = false;
 int Network_send_objnum = RESTART_OBJECT_TRANSFER;
 
 namespace {
+
+// Each packet carries one object. A few go out each frame, so that a transfer ends before the changes of a busy game,
+// each of which starts it over, come too thick for it ever to end.
+constexpr int TRANSFER_PACKETS_PER_FRAME = 8;
+constexpr fix FORWARDING_TIME = 2_fx; // ample for the new-player notice to reach everybody
+
+std::optional<int> newcomer; // the last player admitted
+fix newcomer_synced_at = 0;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -149,6 +158,7 @@ void network_send_rejoin_sync() {
         LastPacketTime[admitted.player_num] = timer_get_fixed_seconds();
         network_get_player_settings(admitted.player_num);
     }
+    Players[admitted.player_num].frames_received = 0; // its frames start from the sync
     network_prepare_sync();
     Netgame.level_time = local_player().level_time;
     Netgame.monitor_vector = network_create_monitor_vector();
@@ -157,6 +167,27 @@ void network_send_rejoin_sync() {
     network_send_door_updates();
     if (is_extended(Netgame))
         multi_send_start_powerup_count();
+}
+
+// One packet: an object, or the closing entry and the sync.
+void send_transfer_step() {
+    if (level_is_ending()) {
+        refuse(Network_player_rejoining, DUMP_LEVEL_ENDING);
+        end_transfer();
+        return;
+    }
+    if (!send_next_object())
+        return;
+    if (Network_send_object_mode == PASS_FIXED_NUMBERS) {
+        Network_send_object_mode = PASS_OTHER_PLAYERS;
+        Network_send_objnum = 0;
+        return;
+    }
+    send_transfer_packet(TransferEntry{TRANSFER_CLOSES, 0, objects_sent}, {});
+    network_send_rejoin_sync();
+    newcomer = admitted.player_num;
+    newcomer_synced_at = GameTime;
+    end_transfer();
 }
 
 } // namespace
@@ -174,7 +205,9 @@ std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
         return refused(DUMP_OTHER_LEVEL);
 
     if (const std::optional<int> former = find_former_slot(request.player)) {
-        if (Players[*former].connected != CONNECT_GONE)
+        // Asking again before any frame of its own, the player last admitted has not got the objects whole.
+        const bool is_unheard_newcomer = *former == admitted.player_num && Players[*former].frames_received == 0;
+        if (Players[*former].connected != CONNECT_GONE && !is_unheard_newcomer)
             return {};
         return AdmissionSlot{*former, false};
     }
@@ -203,21 +236,21 @@ void network_welcome_player(const sequence_packet& request) {
 }
 
 void network_send_objects() {
-    if (level_is_ending()) {
-        refuse(Network_player_rejoining, DUMP_LEVEL_ENDING);
-        end_transfer();
-        return;
-    }
-    if (!send_next_object())
-        return;
-    if (Network_send_object_mode == PASS_FIXED_NUMBERS) {
-        Network_send_object_mode = PASS_OTHER_PLAYERS;
-        Network_send_objnum = 0;
-        return;
-    }
-    send_transfer_packet(TransferEntry{TRANSFER_CLOSES, 0, objects_sent}, {});
-    network_send_rejoin_sync();
-    end_transfer();
+    for (int packet = 0; packet < TRANSFER_PACKETS_PER_FRAME && Network_send_objects; ++packet)
+        send_transfer_step();
+}
+
+std::optional<int> network_newcomer_to_forward() {
+    if (!newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) || !is_connected_peer(*newcomer))
+        return {};
+    return newcomer;
+}
+
+bool network_hear_repeated_request(const sequence_packet& request) {
+    if (!Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
+        return false;
+    Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    return true;
 }
 
 void network_stop_resync(const sequence_packet& notice) {

@@ -27,6 +27,14 @@ void network_welcome_player(const sequence_packet& request);
 // Sends the next packet of the running transfer.
 void network_send_objects();
 
+// A joiner stops asking once the opening entry of its transfer has come; asking again, it shows that the entry was
+// lost, and the transfer starts over. Returns whether the request came from the player being admitted.
+bool network_hear_repeated_request(const sequence_packet& request);
+
+// The player admitted last, for a short while after its sync: the others learn of it only then, and what they send
+// before that reaches only the master, which passes on the wrappers of the acknowledged messages.
+std::optional<int> network_newcomer_to_forward();
+
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);
 

@@ -56,6 +56,8 @@ bool sent_by_a_player() { return std::ranges::any_of(Netgame.players, sent_by); 
 
 void process_join_request(const sequence_packet& request) {
     const netplayer_info& joiner = request.player;
+    if (Network_status == NETSTATUS_PLAYING && network_hear_repeated_request(request))
+        return;
     if (!ipx_check_ready_to_join(joiner.network, joiner.node))
         return;
     if (checkban(joiner.node)) {

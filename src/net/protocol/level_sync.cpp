@@ -24,6 +24,7 @@
 #include "net/protocol/hosting.h"
 #include "net/protocol/level_end.h"
 #include "net/protocol/monitors.h"
+#include "net/protocol/object_transfer.h"
 #include "net/protocol/repeater.h"
 #include "net/protocol/roster.h"
 #include "net/protocol/wire.h"
@@ -245,6 +246,7 @@ void show_sync_wait(int master) {
 void network_wait_for_sync() {
     const bool has_slot = N_players != 0; // a newcomer's number is only provisional, and may be somebody else's
     Network_status = NETSTATUS_WAITING;
+    network_expect_object_transfer();
     const std::optional<int> master = network_send_request();
     if (master)
         show_sync_wait(*master);
@@ -298,7 +300,7 @@ void network_send_sync_to(int player_num) {
 
 void network_read_sync_packet(PacketBytes packet) {
     const std::optional<netgame_info> sync = receive_netgame_packet(packet, Netgame);
-    if (!sync || !is_usable_sync(*sync))
+    if (!sync || !is_usable_sync(*sync) || !network_object_transfer_is_usable())
         return;
     Netgame = *sync;
     apply_sync(true);

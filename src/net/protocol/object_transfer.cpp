@@ -19,9 +19,15 @@
 namespace {
 
 constexpr int TOLERATED_LOSSES = 10;
+constexpr int TRANSFERS_TRIED = 3; // before the joiner gives up; a lost packet can fail one
 
 int objects_received = 0;
 bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing
+// Objects came without the opening entry, which was lost: the transfer and the sync after it are of no use, and the
+// join requests go on until the master starts a new one.
+bool opening_missed = false;
+int transfers_failed = 0;
+bool closing_seen = false;
 
 void open_transfer(int own_player_num) {
     if (!in_range(own_player_num, NumNetPlayerPositions))
@@ -32,22 +38,41 @@ void open_transfer(int own_player_num) {
     Network_rejoined = true;
     objects_received = 0;
     free_list_is_current = false;
+    opening_missed = false;
+    closing_seen = false;
 }
 
-bool network_verify_objects(int objects_sent) {
+bool has_every_ship_and_the_reactor() {
     for (int slot = 0; slot < MaxNumNetPlayers; ++slot)
         if (!ship_of_player(slot))
             return false;
-    const bool has_reactor = std::ranges::count(Objects, OBJECT_TYPE_REACTOR, &object::type) > 0;
-    return objects_sent - objects_received <= TOLERATED_LOSSES && (has_reactor || has_multi_robots());
+    return std::ranges::count(Objects, OBJECT_TYPE_REACTOR, &object::type) > 0 || has_multi_robots();
+}
+
+bool network_verify_objects(int objects_sent) {
+    return objects_sent - objects_received <= TOLERATED_LOSSES && has_every_ship_and_the_reactor();
+}
+
+void fail_transfer() {
+    if (++transfers_failed < TRANSFERS_TRIED) {
+        // Asking again, as if the opening had been lost, brings another transfer.
+        Network_rejoined = false;
+        opening_missed = true;
+        return;
+    }
+    nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
+    Network_status = NETSTATUS_NONE;
 }
 
 void close_transfer(int objects_sent) {
-    special_reset_objects();
-    if (!Network_rejoined || !network_verify_objects(objects_sent)) {
-        nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
-        Network_status = NETSTATUS_NONE;
+    if (!Network_rejoined) {
+        opening_missed = true;
+        return;
     }
+    closing_seen = true;
+    special_reset_objects();
+    if (!network_verify_objects(objects_sent))
+        fail_transfer();
 }
 
 bool can_drop_contents(const object& obj) {
@@ -87,6 +112,7 @@ void put_into_slot(int objnum, const object& received) {
 }
 
 void receive_object(const TransferEntry& entry, const object& received) {
+    opening_missed |= !Network_rejoined;
     if (!Network_rejoined || !is_acceptable(entry, received))
         return;
     ++objects_received;
@@ -108,6 +134,25 @@ bool is_transferred_type(int object_type) {
     constexpr std::array TYPES{OBJECT_TYPE_ROBOT,   OBJECT_TYPE_HOSTAGE, OBJECT_TYPE_PLAYER,
                                OBJECT_TYPE_POWERUP, OBJECT_TYPE_REACTOR, OBJECT_TYPE_GHOST};
     return std::ranges::count(TYPES, object_type) > 0;
+}
+
+void network_expect_object_transfer() {
+    opening_missed = false;
+    transfers_failed = 0;
+}
+
+bool network_object_transfer_is_usable() {
+    if (opening_missed)
+        return false;
+    // Without the closing entry nothing has been checked, and a ship that was lost would be missed later.
+    if (Network_rejoined && !closing_seen) {
+        special_reset_objects();
+        if (!has_every_ship_and_the_reactor()) {
+            fail_transfer();
+            return false;
+        }
+    }
+    return true;
 }
 
 void network_read_object_packet(PacketBytes packet) {

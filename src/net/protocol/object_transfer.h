@@ -28,3 +28,9 @@ inline void swap_object(object_image&) { static_assert(std::endian::native == st
 bool is_transferred_type(int object_type);
 
 void network_read_object_packet(PacketBytes packet);
+
+// On the joiner, before it asks to be let in.
+void network_expect_object_transfer();
+// On the joiner, when the sync comes: false when objects came without their opening entry, so that the sync must wait
+// for a transfer that is whole.
+bool network_object_transfer_is_usable();

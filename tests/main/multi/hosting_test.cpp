@@ -10,6 +10,8 @@
 #include "scripted_peers.h"
 #include "support/input.h"
 
+#include <algorithm>
+
 namespace {
 
 class Hosting : public ScriptedPeers {
@@ -67,10 +69,14 @@ TEST_F(Hosting, ARestrictedGameLetsAJoinerWaitForTheMastersKey) {
     EXPECT_EQ(ask_to_join("DAN"), alert);
     EXPECT_EQ(ask_to_join("EVE"), "EVE" + alert.substr(3));
     EXPECT_EQ(hud_of(lamer_accept_joining_player), "Joining in player EVE!");
+    const auto objects_sent = [] {
+        return std::ranges::count_if(packets_to(3), [](const Bytes& packet) { return packet[0] == NETPKT_OBJECTS; });
+    };
+    packets_to(3);
     ask_to_join("DAN");
-    EXPECT_FALSE(Network_send_objects);
+    EXPECT_EQ(objects_sent(), 0);
     ask_to_join("EVE");
-    EXPECT_TRUE(Network_send_objects);
+    EXPECT_GT(objects_sent(), 0);
 }
 
 TEST(Profiles, CarryEverySettingThereAndBack) {

@@ -118,6 +118,11 @@ TEST_F(Drops, APlaceForADropLiesWhereAPlayerCanGet) {
 
     Segments[8].special = SEGMENT_SPECIAL_REACTOR;
     EXPECT_EQ(choose_drop_segment(), 7);
+
+    // A ship that is in no segment has no neighbourhood, but a drop still finds a place.
+    ConsoleObject->segnum = -1;
+    EXPECT_EQ(pick_connected_segment(*ConsoleObject, 3), -1);
+    EXPECT_TRUE(is_valid_segment(choose_drop_segment()));
 }
 
 } // namespace

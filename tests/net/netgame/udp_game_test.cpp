@@ -167,6 +167,31 @@ TEST_F(UdpGame, LatecomerFindsTheLevelAsTheOthersLeftIt) {
     EXPECT_GT(ON(late, Players[1].frames_received), 5);
 }
 
+TEST_F(UdpGame, PlayerWhoComesBackIsHeardByEverybody) {
+    const auto [host, second, third] = lab.start_game<3>();
+    const auto comes_back = [&] {
+        ASSERT_TRUE(lab.wait_until([&] { return ON(*second, Players[2].connected) == CONNECT_GONE; }, 20'000));
+        third->join_udp_game();
+        ASSERT_TRUE(gets_in(*third));
+        lab.wait(12'000); // beyond the silence after which a player counts as gone
+        const int slot = ON(*third, Player_num);
+        EXPECT_EQ(ON(*second, Players[slot].connected), CONNECT_PLAYING);
+        EXPECT_EQ(ON(*third, Players[1].connected), CONNECT_PLAYING);
+        EXPECT_GT(ON(*second, Players[slot].frames_received), 50);
+    };
+    third->type({KEY_ESC});
+    lab.wait(300);
+    third->type({KEY_ENTER});
+    {
+        SCOPED_TRACE("after leaving");
+        comes_back();
+    }
+    third->kill();
+    lab.switch_on(*third);
+    SCOPED_TRACE("after a restart");
+    comes_back();
+}
+
 TEST_F(UdpGame, OutlivesItsHostAndGoesOnToTheNextLevel) {
     const auto [host, second, third] = lab.start_game<3>();
     host->kill();

@@ -17,6 +17,7 @@
 #include "scripted_network.h"
 #include "support/screen_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -187,12 +188,11 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
 TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     net.host_game_with(1);
     net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
-    net.run_frames(3);
     EXPECT_TRUE(network_objnum_is_past(0));
     EXPECT_FALSE(network_objnum_is_past(Highest_object_index));
-    net.deliver(STRANGER, packet_about(5, NETPKT_QUIT_JOINING));
     net.take_sent(NETPKT_OBJECTS);
     Network_send_objnum = RESTART_OBJECT_TRANSFER;
+    net.deliver(STRANGER, packet_about(5, NETPKT_QUIT_JOINING));
     net.wait_until([] { return !Network_send_objects; });
 
     const auto packets = net.take_sent(NETPKT_OBJECTS);
@@ -207,6 +207,57 @@ TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
     net.deliver(6, packet_about(6, NETPKT_QUIT_JOINING));
     EXPECT_FALSE(Network_send_objects);
     EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, TransferStartsOverWhileItsJoinerGoesOnAsking) {
+    const auto request = [](int number) {
+        return encode_sequence_packet(packet_about(number, NETPKT_JOIN_REQUEST, 1));
+    };
+    const auto openings = [&] {
+        EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+        return std::ranges::count_if(net.take_sent(NETPKT_OBJECTS), [](const SentPacket& packet) {
+            return packet.bytes[3] == 0xFF && packet.bytes[4] == 0xFF;
+        });
+    };
+    net.host_game_with(1);
+    net.deliver(5, request(5));
+    ASSERT_TRUE(Network_send_objects);
+    net.take_sent(NETPKT_OBJECTS);
+    net.post(6, request(6));
+    net.post(5, request(5));
+    EXPECT_EQ(openings(), 1);
+    EXPECT_EQ(N_players, 3) << "nobody else is let in meanwhile";
+
+    // Asking after its transfer, but before a frame of its own, the joiner gets another, and nobody hears of it again.
+    net.take_sent(NETPKT_NEW_PLAYER);
+    net.deliver(5, request(5));
+    EXPECT_EQ(openings(), 1);
+    EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+    FramePacket first = frame_of(2);
+    first.frame.numpackets = 1;
+    net.deliver(5, first);
+    net.deliver(5, request(5));
+    EXPECT_EQ(openings(), 0);
+    EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
+    EXPECT_EQ(N_players, 3);
+}
+
+TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
+    net.host_game_with(1);
+    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    const auto wrapper = [](int id) { return Bytes{NETMSG_INSURED, 1}.u32(id).u8(2).u8(NETMSG_DECLOAK).u8(1); };
+    const auto forwarded = [&](int id) {
+        net.deliver(1, Bytes{NETPKT_MESSAGES}.append(wrapper(id)));
+        const Bytes wanted = wrapper(id);
+        return std::ranges::count_if(net.take_sent(NETPKT_FRAME), [&](const SentPacket& packet) {
+            return packet.to == 5 && !std::ranges::search(packet.bytes, wanted).empty();
+        });
+    };
+    EXPECT_EQ(forwarded(1000), 1);
+    EXPECT_EQ(forwarded(1000), 0) << "a repeat";
+    net.wait(2500);
+    EXPECT_EQ(forwarded(1001), 0) << "by now everybody knows the newcomer";
 }
 
 TEST_F(Hosting, MorphingRobotIsTransferredWhole) {

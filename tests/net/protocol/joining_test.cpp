@@ -16,6 +16,7 @@
 #include "support/screen_text.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using datagen::Bytes;
@@ -54,7 +55,16 @@ struct Latecomer : testing::Test {
         return ships + 1;
     }
 
-    void expect_failed_check() {
+    // The first failures bring only a new request, for another transfer.
+    void expect_failed_check(const std::function<void()>& transfer) {
+        net.take_sent(NETPKT_JOIN_REQUEST);
+        for (int retry = 1; retry < 3; ++retry) {
+            transfer();
+            EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+            net.wait(2100);
+            EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
+        }
+        transfer();
         EXPECT_TRUE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
         net.type(KEY_ENTER);
         EXPECT_EQ(Network_status, NETSTATUS_BROWSING);
@@ -246,13 +256,42 @@ TEST_F(Latecomer, TakesGoodObjectsAndSkipsBadOnes) {
     EXPECT_EQ(Objects[objnum_remote_to_local(77, 0)].type, OBJECT_TYPE_POWERUP);
 }
 
-TEST_F(Latecomer, GivesUpWhenTooMuchIsMissing) {
-    net.deliver(1, marker(TRANSFER_CLOSES, 0, 0));
-    expect_failed_check();
-    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor() + 11));
-    expect_failed_check();
-    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
-    expect_failed_check();
+TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingThreeTimes) {
+    expect_failed_check([&] {
+        net.post(1, marker(TRANSFER_OPENS, 1, 0));
+        net.deliver(1, marker(TRANSFER_CLOSES, 0, 0));
+    });
+    expect_failed_check([&] { net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor() + 11)); });
+    expect_failed_check([&] { net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7))); });
+}
+
+TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
+    for (int slot = 0; slot < 8; ++slot)
+        net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+    net.send_sync(game_of({1, 0}));
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    net.wait(2100);
+    EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
+
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor()));
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(net.is_flying());
+}
+
+TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
+    send_ships_and_reactor(7);
+    net.send_sync(game_of({1, 0}));
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    net.wait(2100);
+    EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
+
+    send_ships_and_reactor();
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(net.is_flying());
 }
 
 TEST(Joining, RecordsCutShortAreNeitherListedNorApplied) {
