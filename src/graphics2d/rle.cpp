@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint8_t RUN_CODE = 0xE0; // plus the run's length
-constexpr uint8_t END_CODE = RUN_CODE;
+constexpr uint8_t RUN_CODE = RLE_RUN_CODE;
+constexpr uint8_t END_CODE = RLE_END_CODE;
 constexpr int MAX_RUN = 31;
 constexpr int MAX_ROW_BYTES = 255;
 

@@ -23,6 +23,23 @@ const uint8_t* gr_rle_decode(const uint8_t* row, uint8_t* dest); // returns the 
 void gr_rle_expand_scanline(uint8_t* dest, const uint8_t* row, int x1, int x2);
 void gr_rle_expand_scanline_masked(uint8_t* dest, const uint8_t* row, int x1, int x2);
 
+constexpr uint8_t RLE_RUN_CODE = 0xE0; // plus the run's length
+constexpr uint8_t RLE_END_CODE = RLE_RUN_CODE;
+
+// Calls piece(first pixel, number of pixels, colour) for each pixel and run of a row in turn, while it returns true.
+// A row may end before the bitmap's width.
+template <class Piece> void for_each_rle_piece(const uint8_t* row, Piece piece) {
+    for (int x = 0;; ++row) {
+        const uint8_t code = *row;
+        if (code == RLE_END_CODE)
+            return;
+        const int length = code < RLE_RUN_CODE ? 1 : code - RLE_RUN_CODE;
+        if (!piece(x, length, code < RLE_RUN_CODE ? code : *++row))
+            return;
+        x += length;
+    }
+}
+
 // Finds the encoded rows of a bitmap, from the top downwards.
 class RleRows {
 public:

@@ -78,16 +78,15 @@ template <bool Masked> void reduce_row(uint8_t* dest, const uint8_t* source, int
     }
 }
 
-// Calls draw(first canvas row, number of rows, source pixels) for each source row that shows.
-template <class DrawRows> void for_each_source_row(const raster_bitmap& bitmap, const SpriteAxis& down, DrawRows draw) {
-    SourceRows source(bitmap);
+// Calls draw(first canvas row, number of rows, source row number) for each source row that shows, from the top.
+template <class DrawRows> void for_each_source_row(const SpriteAxis& down, DrawRows draw) {
     const fix step = down.step();
     fix v = down.from;
     for (int y = down.first; y <= down.last;) {
         const int top = y, source_row = f2i(v);
         for (; y <= down.last && f2i(v) == source_row; v += step)
             ++y;
-        draw(top, y - top, source.row(source_row));
+        draw(top, y - top, source_row);
     }
 }
 
@@ -122,12 +121,42 @@ public:
             const int left = run_starts_[start - source], right = run_starts_[end - source];
             for (int x = left; x < right; ++x)
                 dest[x] = source[source_columns_[x]];
-            for (int row = 1; row < rows; ++row)
-                std::memcpy(dest + row * rowsize + left, dest + left, size_t(right - left));
+            copy_down(dest, rowsize, rows, left, right);
         }
     }
 
+    // The same from a run-length row, whose pixels from `first` on show. It is read as it stands: a run becomes
+    // a fill, and a hole is passed over.
+    void magnify_encoded(uint8_t* dest, int rowsize, int rows, const uint8_t* row, int first) const {
+        const int last = first + runs_;
+        int left = -1, right = -1; // the opaque stretch drawn so far
+        for_each_rle_piece(row, [&](int x, int length, uint8_t color) {
+            const int from = std::max(x, first), to = std::min(x + length, last);
+            if (from >= to)
+                return x + length < last;
+            const int start = run_starts_[from - first], end = run_starts_[to - first];
+            if (color == TRANSPARENCY_COLOR) {
+                if (left >= 0)
+                    copy_down(dest, rowsize, rows, left, right);
+                left = -1;
+            } else {
+                if (left < 0)
+                    left = start;
+                right = end;
+                std::fill(dest + start, dest + end, color);
+            }
+            return to < last;
+        });
+        if (left >= 0)
+            copy_down(dest, rowsize, rows, left, right);
+    }
+
 private:
+    static void copy_down(uint8_t* dest, int rowsize, int rows, int left, int right) {
+        for (int row = 1; row < rows; ++row)
+            std::memcpy(dest + row * rowsize + left, dest + left, size_t(right - left));
+    }
+
     static void add_run(int column, int length) {
         std::fill_n(&source_columns_[run_starts_[column]], length, uint16_t(column));
         run_starts_[column + 1] = uint16_t(run_starts_[column] + length);
@@ -177,14 +206,25 @@ void scale_bitmap(const raster_bitmap& bitmap, screen_point top_left, screen_poi
     if (source_steps <= 0 || source_steps >= dest_steps) {
         const auto reduce = bitmap.flags & BMF_RLE ? reduce_row<true> : reduce_row<false>;
         const fix step = across->step();
-        for_each_source_row(bitmap, *down, [&](int top, int rows, const uint8_t* source) {
+        SourceRows source(bitmap);
+        for_each_source_row(*down, [&](int top, int rows, int source_row) {
+            const uint8_t* const pixels = source.row(source_row);
             for (int y = top; y < top + rows; ++y)
-                reduce(canvas.row(y) + across->first, source, dest_steps + 1, across->from, step);
+                reduce(canvas.row(y) + across->first, pixels, dest_steps + 1, across->from, step);
         });
     } else if (source_steps > 1) {
         const RunSlicer slicer(source_steps, dest_steps);
-        for_each_source_row(bitmap, *down, [&](int top, int rows, const uint8_t* source) {
-            slicer.magnify(canvas.row(top) + across->first, canvas.rowsize, rows, source + f2i(across->from));
-        });
+        const int first = f2i(across->from);
+        if (bitmap.flags & BMF_RLE) {
+            RleRows encoded(bitmap);
+            for_each_source_row(*down, [&](int top, int rows, int source_row) {
+                slicer.magnify_encoded(canvas.row(top) + across->first, canvas.rowsize, rows, encoded.seek(source_row),
+                                       first);
+            });
+        } else {
+            for_each_source_row(*down, [&](int top, int rows, int source_row) {
+                slicer.magnify(canvas.row(top) + across->first, canvas.rowsize, rows, bitmap.row(source_row) + first);
+            });
+        }
     }
 }

@@ -43,7 +43,7 @@ int search(const object& traveller, const PathRequest& request, SegmentQueue& qu
 
     bool at_limit = false;
     for (int position = 0; position < queue.size(); ++position) {
-        const SegmentQueue::Entry here = queue[position];
+        const SegmentQueue::Entry& here = queue[position]; // entries stay put as the queue grows
         if (!at_limit && here.segnum == request.end_segment)
             return position;
         if (at_limit && here.depth == request.max_depth)
