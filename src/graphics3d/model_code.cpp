@@ -6,6 +6,7 @@
 #include "graphics3d/view.h"
 
 #include <algorithm>
+#include <bitset>
 
 int16_t highest_texture_num = -1;
 
@@ -82,7 +83,58 @@ void prepare_list(uint8_t* list) {
     }
 }
 
+// Bounds the lengths of a list's points and of what it calls. Lengths are rounded up, and sums are kept in 64 bits.
+class ReachFinder {
+public:
+    int64_t list_reach(const uint8_t* list) {
+        int64_t reach = 0;
+        for (ModelOp op(list); op.opcode() != pm_end; op = op.next()) {
+            switch (op.opcode()) {
+            case pm_points:
+            case pm_points_at:
+                for (int i = 0; i < op.count(); ++i) {
+                    placed_.set(size_t(op.first_point() + i));
+                    reach = std::max(reach, length(op.point(i)));
+                }
+                break;
+            case pm_flat_poly:
+            case pm_tex_poly:
+                for (int i = 0; i < op.count(); ++i)
+                    used_.set(size_t(op.corner(i)));
+                break;
+            case pm_rod_bitmap:
+                reach = std::max({reach, length(op.rod_top()) + fix_magnitude(op.rod_top_width()),
+                                  length(op.rod_bottom()) + fix_magnitude(op.rod_bottom_width())});
+                break;
+            case pm_sub_call:
+                reach = std::max(reach, length(op.origin()) + list_reach(op.sub_list(ModelOp::SUB_CALL_FIELD)));
+                break;
+            case pm_sort_normal:
+                for (const int field : op.sub_list_fields())
+                    reach = std::max(reach, list_reach(op.sub_list(field)));
+                break;
+            }
+        }
+        return reach;
+    }
+
+    bool uses_only_placed_points() const { return (used_ & ~placed_).none(); }
+
+private:
+    static int64_t length(const vms_vector& v) { return int64_t{vm_vec_mag(v)} + 1; }
+
+    std::bitset<MAX_MODEL_POINTS> placed_, used_;
+};
+
 } // namespace
+
+fix g3_model_reach(std::span<const uint8_t> code, int start) {
+    ReachFinder finder;
+    const int64_t reach = finder.list_reach(code.data() + start);
+    if (!finder.uses_only_placed_points())
+        return UNKNOWN_REACH;
+    return fix(std::min<int64_t>(reach, FIX_MAX));
+}
 
 void ModelOp::invalid_opcode() { Error("invalid polygon model\n"); }
 

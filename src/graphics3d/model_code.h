@@ -162,6 +162,12 @@ private:
 // interpreters trust their input, so code from a file must pass this first, for every offset that it is drawn from.
 bool g3_validate_polygon_model(std::span<const uint8_t> code, int texture_count, int start = 0);
 
+// How far from its origin anything that the list at `start` draws can reach, however its sub-models are turned:
+// the longest point, sub-model origin and rod taken together. None if a polygon uses a point that the code never
+// places, as it would then be drawn where the last model left that point. The code must be valid.
+constexpr fix UNKNOWN_REACH = -1;
+fix g3_model_reach(std::span<const uint8_t> code, int start = 0);
+
 // Turns the 15-bit colours of code from a model file into palette indices, and sets highest_texture_num.
 void g3_init_polygon_model(uint8_t* code);
 extern int16_t highest_texture_num; // -1 for a model without textures

@@ -123,6 +123,20 @@ vms_vector g3_point_2_vec(int column, int row) {
 
 fix g3_calc_point_depth(const vms_vector& world) { return vm_vec_dotprod(world - View_position, View_matrix.forward); }
 
+bool g3_is_out_of_view(const vms_vector& world, fix reach) {
+    // Allows for the roundings of the instances that lead down to a point.
+    constexpr int64_t ROUNDING_MARGIN = FIX_ONE / 16;
+    if (reach < 0)
+        return false;
+    const vms_vector center = vm_vec_rotate(world - View_position, View_matrix);
+    // No row of the view matrix is longer than one, so an offset of length `reach`, turned any way, moves a sum or
+    // difference of two coordinates by at most reach * sqrt(2). Twice that also covers a turn whose matrix is not
+    // quite orthonormal.
+    const int64_t margin = 2 * int64_t{reach} + ROUNDING_MARGIN;
+    const int64_t x = center.x, y = center.y, z = center.z;
+    return z + margin < 0 || x + z + margin < 0 || x - z > margin || y + z + margin < 0 || y - z > margin;
+}
+
 void g3_start_instance_matrix(const vms_vector& position, const vms_matrix* orientation) {
     if (instance_depth == MAX_INSTANCE_DEPTH)
         Error("More than %d nested model instances", MAX_INSTANCE_DEPTH);

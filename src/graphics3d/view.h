@@ -65,6 +65,10 @@ vms_vector g3_rotate_delta_z(fix dz);
 vms_vector g3_point_2_vec(int column, int row); // the world direction through a pixel
 fix g3_calc_point_depth(const vms_vector& world);
 
+// Whether everything within `reach` of the point lies off one side of the view, so that nothing there can be seen.
+// Never for an unknown (negative) reach.
+bool g3_is_out_of_view(const vms_vector& world, fix reach);
+
 // Until the matching g3_done_instance, coordinates are those of something placed so. Null means not turned.
 void g3_start_instance_matrix(const vms_vector& position, const vms_matrix* orientation);
 void g3_start_instance_angles(const vms_vector& position, const vms_angvec* angles);

@@ -8,6 +8,7 @@
 #include "support/test_screen.h"
 #include "texmap/texmap.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -242,3 +243,49 @@ TEST_F(Model, DamagedCodeThatPassesValidationIsSafeToDraw) {
 }
 
 } // namespace
+
+TEST(ModelCode, ReachIsTheFarthestThatAnyPartCanSwingOut) {
+    const fix to_arm_corner = fix(std::lround((3 + std::sqrt(17.0)) * FIX_ONE)); // the joint, then (4, 1, 0)
+    const fix reach = g3_model_reach(jointed_model());
+    EXPECT_GE(reach, to_arm_corner);
+    EXPECT_LE(reach, to_arm_corner + 4);
+
+    const auto points = square({});
+    const Bytes unplaced = ModelList().flat_polygon(face_of(points, {0, 1, 2, 3}), RED).assemble().bytes;
+    EXPECT_EQ(g3_model_reach(unplaced), UNKNOWN_REACH);
+    EXPECT_FALSE(g3_is_out_of_view({0, 0, -1000_fx}, UNKNOWN_REACH));
+}
+
+// Whatever the view, the model's placement and its joint, a model said to be out of view draws nothing, and models
+// clearly in view or behind are told apart.
+TEST_F(Model, AModelOutOfViewWouldHaveDrawnNothing) {
+    const Bytes code = jointed_model();
+    const fix reach = g3_model_reach(code);
+    const raster_bitmap& screen = grd_curcanv->bitmap;
+    std::mt19937 random(7);
+    const auto angle = [&] { return fixang(random()); };
+    const auto coordinate = [&] { return fix(std::uniform_int_distribution(-30 * FIX_ONE, 30 * FIX_ONE)(random)); };
+    int out_of_view = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        gr_clear_canvas(test_color(HUE_GRAY));
+        g3_set_view_matrix({}, vm_angles_2_matrix({angle(), angle(), angle()}), trial % 2 ? FIX_ONE : 2 * FIX_ONE);
+        angles_[1] = {angle(), angle(), angle()};
+        const vms_vector position{coordinate(), coordinate(), coordinate()};
+        if (!g3_is_out_of_view(position, reach))
+            continue;
+        ++out_of_view;
+        const vms_matrix orientation = vm_angles_2_matrix({angle(), angle(), angle()});
+        g3_start_instance_matrix(position, &orientation);
+        draw(code);
+        g3_done_instance();
+        ASSERT_EQ(count_pixels(screen, test_color(HUE_GRAY)), screen.w * screen.h) << trial;
+    }
+    EXPECT_GT(out_of_view, 1000);
+
+    g3_set_view_matrix({}, vmd_identity_matrix, FIX_ONE);
+    EXPECT_FALSE(g3_is_out_of_view({0, 0, 20_fx}, reach));
+    EXPECT_FALSE(g3_is_out_of_view({0, 0, -5_fx}, reach)); // reaches past the eye
+    EXPECT_TRUE(g3_is_out_of_view({0, 0, -30_fx}, reach));
+    EXPECT_TRUE(g3_is_out_of_view({60_fx, 0, 20_fx}, reach));
+    EXPECT_FALSE(g3_is_out_of_view({22_fx, 0, 20_fx}, reach)); // its arm may show at the edge
+}

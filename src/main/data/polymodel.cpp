@@ -114,6 +114,11 @@ bool accept_model(polymodel& model) {
         if (!descends_from_root(model, i) ||
             !g3_validate_polygon_model(model.data, model.texture_count, model.submodel_data_offset[i]))
             return false;
+
+    model.reach = g3_model_reach(model.data);
+    for (int i = 0; i < MAX_SUBMODELS; ++i)
+        model.submodel_reach[i] =
+            i < model.submodel_count ? g3_model_reach(model.data, model.submodel_data_offset[i]) : UNKNOWN_REACH;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/fix.h"
 #include "core/vecmat.h"
+#include "graphics3d/model_code.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,17 @@ struct polymodel {
     std::uint8_t texture_count = 0;
     std::uint16_t first_texture_slot = 0; // into ObjBitmapPtrs
     std::uint8_t simpler_model = 0;       // 0 for none, else 1 + the model to draw when far away
+
+    // Not stored: found when the model is accepted (g3_model_reach). The sub-models' are of their own code.
+    fix reach = UNKNOWN_REACH;
+    std::array<fix, MAX_SUBMODELS> submodel_reach = unknown_reaches();
+
+private:
+    static constexpr std::array<fix, MAX_SUBMODELS> unknown_reaches() {
+        std::array<fix, MAX_SUBMODELS> reaches;
+        reaches.fill(UNKNOWN_REACH);
+        return reaches;
+    }
 };
 
 template <class Stream> void fields(Stream& s, polymodel& m) {

@@ -11,6 +11,8 @@
 #include "main/data/polymodel.h"
 #include "main/render/render.h"
 
+#include <algorithm>
+
 int Max_objects_onscreen_detailed = 0;
 int Simple_model_threshhold_scale = 5;
 std::array<g3_point, MAX_MODEL_POINTS> robot_points;
@@ -38,6 +40,23 @@ const polymodel* model_for_distance(const polymodel* model, const vms_vector& po
 int own_texture(const polymodel& model, int index) {
     const int slot = model.first_texture_slot + index;
     return slot < MAX_OBJ_BITMAPS && ObjBitmapPtrs[slot] < MAX_OBJ_BITMAPS ? ObjBitmaps[ObjBitmapPtrs[slot]] : -1;
+}
+
+// Whether no point of the model, or of the sub-models drawn on their own, could show. Skipping those spares
+// rotating their points and testing their polygons, which would all be clipped away.
+bool is_out_of_view(const polymodel& model, const vms_vector& position, int submodel_flags) {
+    if (submodel_flags == 0)
+        return g3_is_out_of_view(position, model.reach);
+    fix reach = 0;
+    for (int i = 0; i < model.submodel_count; ++i) {
+        if (!(submodel_flags & (1 << i)))
+            continue;
+        if (model.submodel_reach[i] < 0)
+            return false;
+        const int64_t offset = vm_vec_mag(vm_vec_avg(model.submodel_min[i], model.submodel_max[i]));
+        reach = fix(std::clamp<int64_t>(offset + 1 + model.submodel_reach[i], reach, FIX_MAX));
+    }
+    return g3_is_out_of_view(position, reach);
 }
 
 } // namespace
@@ -74,7 +93,7 @@ void draw_polygon_model(const vms_vector& position, const vms_matrix& orientatio
     if (!model || model->data.empty())
         return;
     const raster_bitmap* const* textures = page_in_model_textures(*model, alternates);
-    if (!textures)
+    if (!textures || is_out_of_view(*model, position, submodel_flags))
         return;
 
     g3_start_instance_matrix(position, &orientation);
