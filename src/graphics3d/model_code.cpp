@@ -88,14 +88,15 @@ class ReachFinder {
 public:
     int64_t list_reach(const uint8_t* list) {
         int64_t reach = 0;
+        uint64_t farthest_square = 0; // of the points, which take a single root
         for (ModelOp op(list); op.opcode() != pm_end; op = op.next()) {
             switch (op.opcode()) {
             case pm_points:
             case pm_points_at:
-                for (int i = 0; i < op.count(); ++i) {
+                op.for_each_point(0, [&](int i, const vms_vector& p) {
                     placed_.set(size_t(op.first_point() + i));
-                    reach = std::max(reach, length(op.point(i)));
-                }
+                    farthest_square = std::max(farthest_square, square(p));
+                });
                 break;
             case pm_flat_poly:
             case pm_tex_poly:
@@ -115,13 +116,22 @@ public:
                 break;
             }
         }
-        return reach;
+        return std::max(reach, root(farthest_square) + 1);
     }
 
     bool uses_only_placed_points() const { return (used_ & ~placed_).none(); }
 
 private:
-    static int64_t length(const vms_vector& v) { return int64_t{vm_vec_mag(v)} + 1; }
+    // Unsigned, as three squares can pass the largest quad.
+    static uint64_t square(const vms_vector& v) {
+        const auto part = [](fix c) { return uint64_t{fix_magnitude(c)} * fix_magnitude(c); };
+        return part(v.x) + part(v.y) + part(v.z);
+    }
+    static int64_t root(uint64_t square) {
+        constexpr uint64_t LARGEST_SQUARE = uint64_t{FIX_MAX} * FIX_MAX;
+        return square >= LARGEST_SQUARE ? FIX_MAX : quad_sqrt(quad(square));
+    }
+    static int64_t length(const vms_vector& v) { return root(square(v)) + 1; }
 
     std::bitset<MAX_MODEL_POINTS> placed_, used_;
 };

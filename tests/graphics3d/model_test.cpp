@@ -250,6 +250,11 @@ TEST(ModelCode, ReachIsTheFarthestThatAnyPartCanSwingOut) {
     EXPECT_GE(reach, to_arm_corner);
     EXPECT_LE(reach, to_arm_corner + 4);
 
+    // Three coordinates at the bottom of the range: the squares pass 64 bits between them.
+    const Bytes farthest = ModelList().points({{-32768, -32768, -32768}}).assemble().bytes;
+    EXPECT_EQ(g3_model_reach(farthest), FIX_MAX);
+    EXPECT_EQ(g3_model_reach(ModelList().points({{3, -4, 0}}).assemble().bytes) - 5_fx, 1); // rounded up
+
     const auto points = square({});
     const Bytes unplaced = ModelList().flat_polygon(face_of(points, {0, 1, 2, 3}), RED).assemble().bytes;
     EXPECT_EQ(g3_model_reach(unplaced), UNKNOWN_REACH);

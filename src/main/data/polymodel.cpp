@@ -105,7 +105,10 @@ void free_model(polymodel& model) { model.data = std::vector<uint8_t>(); }
 
 void free_polygon_models() { std::ranges::for_each(Polygon_models, free_model); }
 
-bool accept_model(polymodel& model) {
+namespace {
+
+// accept_model, but for finding how far the model reaches.
+bool is_safe_to_draw(polymodel& model) {
     if (model.submodel_count < 1 || model.submodel_count > MAX_SUBMODELS || model.simpler_model > MAX_POLYGON_MODELS ||
         !g3_validate_polygon_model(model.data, model.texture_count))
         return false;
@@ -114,7 +117,14 @@ bool accept_model(polymodel& model) {
         if (!descends_from_root(model, i) ||
             !g3_validate_polygon_model(model.data, model.texture_count, model.submodel_data_offset[i]))
             return false;
+    return true;
+}
 
+} // namespace
+
+bool accept_model(polymodel& model) {
+    if (!is_safe_to_draw(model))
+        return false;
     model.reach = g3_model_reach(model.data);
     for (int i = 0; i < MAX_SUBMODELS; ++i)
         model.submodel_reach[i] =
@@ -123,7 +133,7 @@ bool accept_model(polymodel& model) {
 }
 
 void align_polygon_model_data(polymodel& model) {
-    if (!accept_model(model))
+    if (!is_safe_to_draw(model))
         invalid_model();
 
     CodeLists lists = find_lists(model.data.data());

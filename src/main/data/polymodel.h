@@ -70,7 +70,7 @@ void free_model(polymodel& model);
 void free_polygon_models();
 
 // Whether the sub-models form a tree and the byte code is safe to draw. Sub-models that the model does not have are
-// made children of the root, so that a gun mounted on one has a place.
+// made children of the root, so that a gun mounted on one has a place. An accepted model knows its reaches.
 [[nodiscard]] bool accept_model(polymodel& model);
 
 // Moves every nested list of the code to a multiple of four bytes. Invalid code is fatal.

@@ -32,6 +32,10 @@ TEST(Models, DrawTheSameAfterRealignment) {
 
     polymodel& model = Polygon_models[1];
     EXPECT_GT(model.data_size, std::ssize(data.models[1].code));
+    EXPECT_EQ(model.reach, g3_model_reach(model.data)); // found once the code is in its place
+    EXPECT_EQ(model.submodel_reach[1], g3_model_reach(model.data, model.submodel_data_offset[1]));
+    EXPECT_GT(model.submodel_reach[1], 0);
+    EXPECT_EQ(model_of(data.models[1].code).reach, UNKNOWN_REACH);
     for (int i = 1; i < 3; ++i) {
         EXPECT_EQ(model.submodel_data_offset[i] % 4, 0);
         EXPECT_EQ(ModelOp(&model.data[model.submodel_data_offset[i]]).first_point(), 4 * i);
