@@ -9,10 +9,12 @@
 #include "sound/sound_queue.h"
 
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 
 std::array<sound_slot, MAX_SOUND_CHANNELS> SoundSlots;
 bool digi_initialised = false;
@@ -86,6 +88,63 @@ uint8_t mix8(uint8_t output, int sample, fix gain) {
     return static_cast<uint8_t>(std::clamp(output + scaled, 0, 255));
 }
 
+#ifdef __SSE2__
+// mix8 for eight frames of a sound at once. A gain is taken in halves: a sample times the top half fits 16 bits, as
+// the gain is clamped, and the bottom half's share is the high word of a signed 16-bit product, which falls short by
+// the sample where that half reads as negative. A negative product that is not a whole level takes one more, which
+// rounds it toward zero.
+class EightFrames {
+public:
+    EightFrames(fix left_gain, fix right_gain)
+        : high_(pair(left_gain >> 16, right_gain >> 16)), low_(pair(left_gain, right_gain)),
+          low_wraps_(_mm_srai_epi16(low_, 15)) {}
+
+    void mix(uint8_t* frame, const uint8_t* samples) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sound =
+            _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples)), zero),
+                          _mm_set1_epi16(SILENCE));
+        const __m128i output = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame));
+        const __m128i first = _mm_adds_epi16(_mm_unpacklo_epi8(output, zero), scaled(_mm_unpacklo_epi16(sound, sound)));
+        const __m128i last = _mm_adds_epi16(_mm_unpackhi_epi8(output, zero), scaled(_mm_unpackhi_epi16(sound, sound)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(frame), _mm_packus_epi16(first, last));
+    }
+
+private:
+    static __m128i pair(fix left, fix right) {
+        const auto l = int16_t(left), r = int16_t(right);
+        return _mm_set_epi16(r, l, r, l, r, l, r, l);
+    }
+
+    // Each sample times its side's gain, in output levels, rounded toward zero.
+    __m128i scaled(__m128i samples) const {
+        const __m128i floor =
+            _mm_add_epi16(_mm_mullo_epi16(samples, high_),
+                          _mm_add_epi16(_mm_mulhi_epi16(samples, low_), _mm_and_si128(samples, low_wraps_)));
+        const __m128i whole = _mm_cmpeq_epi16(_mm_mullo_epi16(samples, low_), _mm_setzero_si128());
+        return _mm_sub_epi16(floor, _mm_andnot_si128(whole, _mm_srai_epi16(floor, 15)));
+    }
+
+    __m128i high_, low_, low_wraps_;
+};
+#endif
+
+// Mixes `count` samples of a sound, from `samples` on, into as many frames.
+void mix_run(uint8_t* frame, const uint8_t* samples, int count, fix left_gain, fix right_gain) {
+    const uint8_t* const end = samples + count;
+#ifdef __SSE2__
+    constexpr int AT_ONCE = 8;
+    const EightFrames eight(left_gain, right_gain);
+    for (; end - samples >= AT_ONCE; samples += AT_ONCE, frame += AT_ONCE * OUTPUT_CHANNELS)
+        eight.mix(frame, samples);
+#endif
+    for (; samples != end; ++samples, frame += OUTPUT_CHANNELS) {
+        const int sample = *samples - SILENCE; // read once: the output might overlap it, as far as the compiler knows
+        frame[0] = mix8(frame[0], sample, left_gain);
+        frame[1] = mix8(frame[1], sample, right_gain);
+    }
+}
+
 void mix_channel(sound_slot& slot, uint8_t* frame, int frames) {
     const fix pan = std::clamp(slot.pan, 0, FIX_ONE);
     const fix left_gain = side_gain(FIX_ONE - pan, slot.volume);
@@ -100,11 +159,8 @@ void mix_channel(sound_slot& slot, uint8_t* frame, int frames) {
             slot.position = 0;
         }
         const int run = std::min(frames, slot.length - slot.position);
-        for (const uint8_t sample : std::span(slot.samples + slot.position, run)) {
-            frame[0] = mix8(frame[0], sample - SILENCE, left_gain);
-            frame[1] = mix8(frame[1], sample - SILENCE, right_gain);
-            frame += OUTPUT_CHANNELS;
-        }
+        mix_run(frame, slot.samples + slot.position, run, left_gain, right_gain);
+        frame += run * OUTPUT_CHANNELS;
         slot.position += run;
         frames -= run;
     }

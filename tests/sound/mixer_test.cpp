@@ -5,6 +5,9 @@
 #include "support/virtual_clock.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -88,6 +91,47 @@ TEST_F(Mixer, RoundsScaledSamplesTowardSilence) {
         for (const uint8_t level : expected)
             frames.emplace_back(level, level);
         EXPECT_EQ(mix(5), frames) << volume;
+    }
+}
+
+// Against the rule worked a sample at a time: random sounds, gains from silence to saturation, pans beyond either
+// side, and buffers that do not end with a sound.
+TEST_F(Mixer, EverySampleIsScaledAndClampedAsByTheRule) {
+    std::mt19937 random(3);
+    const auto any = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    const auto side_gain = [](fix side, fix volume) { // side is the distance from the other side
+        const int64_t gain = int64_t{std::min(2 * side, FIX_ONE)} * volume / FIX_ONE;
+        return std::clamp<int64_t>(gain, -255 * FIX_ONE, 255 * FIX_ONE);
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        digi_stop_all_channels();
+        const int frames = any(1, 200);
+        std::map<int, std::vector<uint8_t>> by_channel; // the channels are mixed in their order
+        for (int sound = 1, sounds = any(1, 4); sound <= sounds; ++sound) {
+            std::vector<uint8_t> samples(size_t(any(1, 2 * frames)));
+            for (uint8_t& sample : samples)
+                sample = uint8_t(any(0, 3) == 0 ? 255 * any(0, 1) : any(0, 255));
+            define_sound(sound, samples);
+            const fix volume = std::array{0, FIX_ONE, FIX_MAX, -FIX_ONE, any(-8 * FIX_ONE, 8 * FIX_ONE)}[any(0, 4)];
+            const int channel = start(sound, volume, any(-FIX_ONE / 4, FIX_ONE + FIX_ONE / 4));
+            ASSERT_NE(channel, NO_CHANNEL);
+            by_channel[channel] = samples;
+        }
+        std::vector<int> expected(2 * frames, 128);
+        for (const auto& [channel, samples] : by_channel) {
+            const sound_slot& slot = SoundSlots[channel];
+            const fix pan = std::clamp(slot.pan, 0, FIX_ONE);
+            const int64_t gains[] = {side_gain(FIX_ONE - pan, slot.volume), side_gain(pan, slot.volume)};
+            for (int i = 0; i < 2 * std::min(frames, int(samples.size())); ++i) {
+                const int64_t product = (samples[size_t(i / 2)] - 128) * gains[i % 2];
+                const int64_t scaled = product < 0 ? -(-product >> 16) : product >> 16;
+                expected[size_t(i)] = int(std::clamp<int64_t>(expected[size_t(i)] + scaled, 0, 255));
+            }
+        }
+        std::vector<Frame> frames_expected;
+        for (int i = 0; i < frames; ++i)
+            frames_expected.emplace_back(expected[size_t(2 * i)], expected[size_t(2 * i + 1)]);
+        ASSERT_EQ(mix(frames), frames_expected) << trial;
     }
 }
 
