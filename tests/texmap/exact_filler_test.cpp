@@ -76,6 +76,11 @@ protected:
     Row expected(const tmap_span& span, bool lit) const {
         Row row;
         row.fill(BACKGROUND);
+        return expected(span, lit, row);
+    }
+
+    // The span drawn over these pixels.
+    Row expected(const tmap_span& span, bool lit, Row row) const {
         for (int x = 0; x < span.count; ++x) {
             const int at = divided_index(span, x);
             const int level = std::max((span.fx_l >> 8) + x * (span.fx_dl_dx >> 8), 0) >> 8;
@@ -121,6 +126,39 @@ TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
             drawn_.fill(BACKGROUND);
             c_tmap_scanline_per_nolight(span);
             ASSERT_EQ(drawn_, expected(span, false)) << du << ", " << dv;
+        }
+    }
+}
+
+// Eight pixels at a time, wherever the texture lies against a word, for each count of pixels left over after the
+// eights, and with light that fades from full, stays in one row, or runs out below black.
+TEST_F(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) {
+    std::array<uint8_t, 4096 + 3> shifted;
+    for (int offset = 0; offset < 4; ++offset) {
+        std::fill_n(texture_.begin() + between(0, 4000), 90, TRANSPARENCY_COLOR);
+        std::ranges::copy(texture_, shifted.begin() + offset);
+        for (int count = 1; count <= 40; ++count) {
+            for (const auto& [light, light_step] : {std::pair{31_fx, -0.9_fx}, {7.3_fx, 0x100}, {0.4_fx, -0.05_fx}}) {
+                const tmap_span span{.dest = drawn_.data(),
+                                     .count = count,
+                                     .pixptr = shifted.data() + offset,
+                                     .transparent = count % 2 == 0,
+                                     .fx_u = 3_fx * 70,
+                                     .fx_v = -2_fx * 90,
+                                     .fx_z = 2_fx,
+                                     .fx_l = light,
+                                     .fx_du_dx = 0.7_fx,
+                                     .fx_dv_dx = 0.45_fx,
+                                     .fx_dz_dx = -1_fx / 64,
+                                     .fx_dl_dx = light_step};
+                for (const bool lit : {true, false}) {
+                    std::ranges::generate(drawn_, [&] { return uint8_t(random_()); });
+                    const Row expected_row = expected(span, lit, drawn_);
+                    (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+                    ASSERT_EQ(drawn_, expected_row)
+                        << "offset " << offset << ", " << count << " pixels, light " << light;
+                }
+            }
         }
     }
 }
