@@ -199,6 +199,10 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
 
+bool is_positive_all_the_way(Ramp ramp, int pixels) {
+    return ramp.value > 0 && uint64_t(ramp.after(pixels) - 1) < INT32_MAX;
+}
+
 #ifdef __SSE2__
 // One of U, 64 V and Z at four pixels. A double holds it exactly, as long as it does not wrap around.
 struct FourPixels {
@@ -259,8 +263,6 @@ template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(
         pen.put(_mm_extract_epi16(eight, 7));
     }
 }
-
-bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
 
 // With AVX2 the texels and their shades are looked up eight at a time too, and the pixels stored eight at a time.
 // The lookups gather aligned words, which never reach past the page that holds the byte wanted.
@@ -334,7 +336,7 @@ WIDE __m128i bottom_bytes(__m256i lanes) {
 
 // Eight pixels of a span from one of them on. The light follows the pens' rule: a level with 8 fraction bits,
 // stepped by pixel, and the row of the fade table below it, or black below black.
-template <PenLight Light, bool Transparent> class Gatherer {
+template <bool Lit, bool Transparent> class Gatherer {
 public:
     WIDE explicit Gatherer(const tmap_span& span)
         : u_(Ramps(span).u), v_(Ramps(span).v), z_(Ramps(span).z), light_step_(span.fx_dl_dx >> 8),
@@ -362,7 +364,7 @@ public:
         const __m256i texels =
             _mm256_and_si256(bytes_at(texture_, _mm256_add_epi32(indices, texture_offset_), k), k.low_byte);
         __m256i shades = texels;
-        if constexpr (Light != PenLight::None) {
+        if constexpr (Lit) {
             const __m256i row = _mm256_andnot_si256(k.fraction, _mm256_max_epi32(light_, _mm256_setzero_si256()));
             shades = bytes_at(FADE_TABLE, _mm256_add_epi32(row, texels), k);
             light_ = _mm256_add_epi32(light_, light_block_step_);
@@ -389,9 +391,9 @@ private:
 
 // Z must stay positive, and U and V must not wrap around; at least eight pixels. After the first eight the others
 // come in whole eights, the first of which may draw some of those pixels again.
-template <PenLight Light, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
+template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
     const GatherConstants k;
-    Gatherer<Light, Transparent> eights(span);
+    Gatherer<Lit, Transparent> eights(span);
     eights.draw(span.dest, k);
     const int overlap = -span.count & 7;
     if (overlap != 0)
@@ -401,8 +403,17 @@ template <PenLight Light, bool Transparent> [[gnu::target("avx2")]] void fill_ga
 }
 #undef WIDE
 
-template <PenLight Light, bool Transparent> void fill_gathering_with(Pen<Light, Transparent>, const tmap_span& span) {
-    fill_gathering<Light, Transparent>(span);
+bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
+
+// Most spans. The others are divided a pixel at a time.
+template <bool Lit> bool try_gathering(const tmap_span& span) {
+    const Ramps ramps(span);
+    const int last = span.count - 1;
+    if (!CAN_GATHER || span.count < 8 || !is_positive_all_the_way(ramps.z, last) ||
+        !stays_within_a_word(ramps.u, last) || !stays_within_a_word(ramps.v, last))
+        return false;
+    span.transparent ? fill_gathering<Lit, true>(span) : fill_gathering<Lit, false>(span);
+    return true;
 }
 #endif
 
@@ -418,11 +429,11 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
             }
         };
         const Ramp z = Ramps(span).z;
-        if (z.value > 0 && uint64_t(z.after(span.count - 1) - 1) < INT32_MAX) { // positive all the way
+        if (is_positive_all_the_way(z, span.count - 1)) {
 #ifdef __SSE2__
             const Ramps ramps(span);
             if (stays_within_a_word(ramps.u, span.count - 1) && stays_within_a_word(ramps.v, span.count - 1))
-                return CAN_GATHER && span.count >= 8 ? fill_gathering_with(pen, span) : fill_eight_at_a_time(pen, span);
+                return fill_eight_at_a_time(pen, span);
 #endif
             fill(std::divides<int32_t>());
         } else
@@ -457,6 +468,10 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tm
 }
 
 template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
+#ifdef __SSE2__
+    if (try_gathering<Lit>(span))
+        return;
+#endif
     if (span.count < MIN_CARRIED_PIXELS)
         return fill_dividing<Lit>(span);
     const Ramps ramps(span);
