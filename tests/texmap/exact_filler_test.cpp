@@ -130,6 +130,42 @@ TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
     }
 }
 
+// Where U or V changes its sign, division rounds the other way and a texel is one pixel wider at 0. Turns at either
+// end of a span and inside it, of one coordinate or of both at the same pixel, each way, near and far.
+TEST_F(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
+    // A ramp that crosses 0 between pixels turn - 1 and turn, whichever way it goes.
+    const auto turning = [&](fix& value, fix& step, int32_t z, int rate_per_mille, int turn) {
+        step = fix(int64_t(z) * rate_per_mille / 1000);
+        const fix past = between(1, std::max(int(fix_magnitude(step)) - 1, 1));
+        value = -step * turn + (step > 0 ? past : -past);
+    };
+    for (const int count : {9, 64, WIDEST}) {
+        for (const auto& [z, last_z] : {std::pair{3_fx, 1_fx}, {1_fx / 4, 1_fx}, {200, 900}}) {
+            for (const int rate : {300, -300, 2500, -2500}) {
+                for (const int u_turn : {1, count / 3, count - 1, count}) {
+                    for (const int v_turn : {1, count / 2, u_turn}) {
+                        tmap_span span{.dest = drawn_.data(),
+                                       .count = count,
+                                       .pixptr = texture_.data(),
+                                       .transparent = between(0, 1) == 1,
+                                       .fx_z = z,
+                                       .fx_l = between(0, 31_fx),
+                                       .fx_dz_dx = (last_z - z) / (count - 1)};
+                        turning(span.fx_u, span.fx_du_dx, std::min(z, last_z), rate, u_turn);
+                        turning(span.fx_v, span.fx_dv_dx, std::min(z, last_z), -rate / 2, v_turn);
+                        const bool lit = between(0, 1) == 1;
+                        drawn_.fill(BACKGROUND);
+                        (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+                        ASSERT_EQ(drawn_, expected(span, lit))
+                            << count << " pixels from z " << z << ", " << rate
+                            << " a thousand texels a pixel, turns at " << u_turn << " and " << v_turn;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Eight pixels at a time, wherever the texture lies against a word, for each count of pixels left over after the
 // eights, and with light that fades from full, stays in one row, or runs out below black.
 TEST_F(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) {
