@@ -152,17 +152,20 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
 
     const uint8_t* const end = pen.position() + span.count;
     pen.put(walk.texel.index());
-    while ((end - pen.position()) & 7)
-        next_pixel();
-    while (pen.position() != end) {
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
+    // The pixels that do not make a whole eight go first, by a jump into the loop.
+    switch ((span.count - 1) & 7) {
+    case 0:
+        while (pen.position() != end) {
+            next_pixel();
+            [[fallthrough]];
+        case 7: next_pixel(); [[fallthrough]];
+        case 6: next_pixel(); [[fallthrough]];
+        case 5: next_pixel(); [[fallthrough]];
+        case 4: next_pixel(); [[fallthrough]];
+        case 3: next_pixel(); [[fallthrough]];
+        case 2: next_pixel(); [[fallthrough]];
+        case 1: next_pixel();
+        }
     }
 }
 
