@@ -453,7 +453,7 @@ void skip_pixels(tmap_span& span, int pixels) {
     span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
 }
 
-template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_piece(const tmap_span& span) {
+template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
     if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
         fill_dividing<Lit>(span);
 }
@@ -475,7 +475,7 @@ template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
     if (try_gathering<Lit>(span))
         return;
 #endif
-    if (span.count < MIN_CARRIED_PIXELS)
+    if (DIVIDES_EIGHT_AT_ONCE || span.count < MIN_CARRIED_PIXELS)
         return fill_dividing<Lit>(span);
     const Ramps ramps(span);
     if (ramps.u.keeps_sign_for(span.count - 1) && ramps.v.keeps_sign_for(span.count - 1))
