@@ -380,7 +380,7 @@ public:
         __m256i shades = texels;
         if constexpr (Lit) {
             const __m256i row = _mm256_andnot_si256(k.fraction, _mm256_max_epi32(light_, _mm256_setzero_si256()));
-            shades = bytes_at(FADE_TABLE, _mm256_add_epi32(row, texels), k);
+            shades = _mm256_i32gather_epi32(FADE_TABLE, _mm256_add_epi32(row, texels), 1);
             light_ = _mm256_add_epi32(light_, light_block_step_);
         }
         __m128i pixels = bottom_bytes(shades);
@@ -395,7 +395,9 @@ public:
     }
 
 private:
-    static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data()); // rows aligned
+    // A shade's word runs into the next row, which full light, at row 31, still has.
+    static_assert(GR_FADE_LEVELS > 32);
+    static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data());
 
     EightPixels u_, v_, z_;
     int light_step_;
