@@ -279,7 +279,8 @@ template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(
 }
 
 // With AVX2 the texels and their shades are looked up eight at a time too, and the pixels stored eight at a time.
-// The lookups gather aligned words, which never reach past the page that holds the byte wanted.
+// A gather reads a word for each byte. A texel's is the aligned word around it, which never reaches past the page that
+// holds the texture.
 #define WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 
 bool can_gather() {
@@ -395,7 +396,7 @@ public:
     }
 
 private:
-    // A shade's word runs into the next row, which full light, at row 31, still has.
+    // A shade's word reaches three bytes past it, at most into the row above full light, which the table has.
     static_assert(GR_FADE_LEVELS > 32);
     static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data());
 
