@@ -5,9 +5,12 @@
 // quotients change slowly, so each is carried along with its remainder, as in drawing a line, and corrected by one
 // whenever the remainder leaves its range. That gives exactly the same texels. A machine that can divide in floating
 // point, eight pixels at a time, does that instead.
+#include "texmap/exact_filler.h"
+
 #include "core/divider.h"
 #include "texmap/pen.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
@@ -27,8 +30,9 @@ constexpr bool DIVIDES_EIGHT_AT_ONCE = true;
 #else
 constexpr bool DIVIDES_EIGHT_AT_ONCE = false;
 #endif
-// A shorter span does not repay the setting out, and a machine that divides eight pixels at once never carries.
-constexpr int MIN_CARRIED_PIXELS = DIVIDES_EIGHT_AT_ONCE ? INT32_MAX : HAS_DIVIDE_INSTRUCTION ? 18 : 2;
+// A shorter span does not repay the setting out. A machine that divides eight pixels at once only carries when a test
+// chooses that, and then carries every span that the console would.
+constexpr int MIN_CARRIED_PIXELS = HAS_DIVIDE_INSTRUCTION && !DIVIDES_EIGHT_AT_ONCE ? 18 : 2;
 
 #ifdef __arm__
 constexpr bool SHIFTS_ARE_FREE = true; // as a part of any addition or address
@@ -424,8 +428,8 @@ template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gatherin
 template <bool Lit> bool try_gathering(const tmap_span& span) {
     const Ramps ramps(span);
     const int last = span.count - 1;
-    if (!CAN_GATHER || span.count < 8 || !is_positive_all_the_way(ramps.z, last) ||
-        !stays_within_a_word(ramps.u, last) || !stays_within_a_word(ramps.v, last))
+    if (span.count < 8 || !is_positive_all_the_way(ramps.z, last) || !stays_within_a_word(ramps.u, last) ||
+        !stays_within_a_word(ramps.v, last))
         return false;
     span.transparent ? fill_gathering<Lit, true>(span) : fill_gathering<Lit, false>(span);
     return true;
@@ -569,12 +573,29 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tm
     }
 }
 
+using exact_filler::Way;
+
+#ifdef __SSE2__
+constexpr std::array WAYS{Way::GATHERING, Way::DIVIDING_BY_EIGHT, Way::CARRYING};
+const std::span<const Way> AVAILABLE_WAYS = std::span(WAYS).subspan(CAN_GATHER ? 0 : 1);
+#else
+constexpr std::array WAYS{Way::CARRYING};
+const std::span<const Way> AVAILABLE_WAYS = WAYS;
+#endif
+Way Chosen_way = AVAILABLE_WAYS.front();
+
 template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
 #ifdef __SSE2__
-    if (try_gathering<Lit>(span))
-        return;
+    switch (Chosen_way) {
+    case Way::GATHERING:
+        if (try_gathering<Lit>(span))
+            return;
+        [[fallthrough]];
+    case Way::DIVIDING_BY_EIGHT: return fill_dividing<Lit>(span);
+    case Way::CARRYING: break;
+    }
 #endif
-    if (DIVIDES_EIGHT_AT_ONCE || span.count < MIN_CARRIED_PIXELS)
+    if (span.count < MIN_CARRIED_PIXELS)
         return fill_dividing<Lit>(span);
     const Ramps ramps(span);
     if (ramps.u.keeps_sign_for(span.count - 1) && ramps.v.keeps_sign_for(span.count - 1))
@@ -584,6 +605,17 @@ template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
 }
 
 } // namespace
+
+std::span<const Way> exact_filler::available_ways() { return AVAILABLE_WAYS; }
+
+Way exact_filler::chosen_way() { return Chosen_way; }
+
+bool exact_filler::choose_way(Way way) {
+    if (std::ranges::find(AVAILABLE_WAYS, way) == AVAILABLE_WAYS.end())
+        return false;
+    Chosen_way = way;
+    return true;
+}
 
 void c_tmap_scanline_per(const tmap_span& span) { fill_exact<true>(span); }
 
