@@ -1,8 +1,10 @@
 // The exact perspective filler against two divisions a pixel, on spans built to sit on the edges of its shortcuts:
 // depths at the ends of the carried range, steps just inside and outside what one pixel may move, coordinates that
-// change sign or wrap around, and spans of one, two and the widest canvas's pixels.
+// change sign or wrap around, and spans of one, two and the widest canvas's pixels. Each way the filler can take on
+// this machine is held to it in turn.
 #include "graphics2d/bitmap.h"
 #include "graphics2d/palette.h"
+#include "texmap/each_exact_way.h"
 #include "texmap/fillers.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ constexpr int WIDEST = 640;
 constexpr uint8_t BACKGROUND = 77;
 using Row = std::array<uint8_t, WIDEST + 1>; // one more, to see that nothing is drawn past the end
 
-class ExactFiller : public testing::Test {
+class ExactFiller : public OnEachExactWay<> {
 protected:
     ExactFiller() {
         std::ranges::generate(texture_, [&] { return uint8_t(random_()); });
@@ -97,7 +99,7 @@ protected:
     Row drawn_;
 };
 
-TEST_F(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
+TEST_P(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
     for (int i = 0; i < 30'000; ++i) {
         const tmap_span span = awkward_span();
         const bool lit = i % 3 != 0;
@@ -111,7 +113,7 @@ TEST_F(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
 
 // Texel by texel across a wall seen almost edge on: the texture repeats many times along one span and its
 // coordinates cross zero in both directions.
-TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
+TEST_P(ExactFiller, WrapsAroundTheTextureBothWays) {
     for (const fix du : {7_fx, -7_fx, 1, -1}) {
         for (const fix dv : {3_fx, -3_fx, 0}) {
             const tmap_span span{.dest = drawn_.data(),
@@ -132,7 +134,7 @@ TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
 
 // Where U or V changes its sign, division rounds the other way and a texel is one pixel wider at 0. Turns at either
 // end of a span and inside it, of one coordinate or of both at the same pixel, each way, near and far.
-TEST_F(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
+TEST_P(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
     // A ramp that crosses 0 between pixels turn - 1 and turn, whichever way it goes.
     const auto turning = [&](fix& value, fix& step, int32_t z, int rate_per_mille, int turn) {
         step = fix(int64_t(z) * rate_per_mille / 1000);
@@ -168,7 +170,7 @@ TEST_F(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
 
 // Eight pixels at a time, wherever the texture lies against a word, for each count of pixels left over after the
 // eights, and with light that fades from full, stays in one row, or runs out below black.
-TEST_F(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) {
+TEST_P(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) {
     std::array<uint8_t, 4096 + 3> shifted;
     for (int offset = 0; offset < 4; ++offset) {
         std::fill_n(texture_.begin() + between(0, 4000), 90, TRANSPARENCY_COLOR);
@@ -198,5 +200,7 @@ TEST_F(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) 
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ExactFiller, EACH_EXACT_WAY);
 
 } // namespace
