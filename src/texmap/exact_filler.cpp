@@ -113,11 +113,11 @@ struct CarryStart {
     bool rising;
 };
 
-// Sets out to follow (numerator / z) >> Shift for `steps` more pixels, during which the numerator keeps its sign
-// unless it `turns`. False if the remainder starts to move by more than `limit` << Shift a pixel.
+// Sets out to follow (numerator / z) >> Shift for `steps` more pixels, during which the numerator keeps its sign.
+// False if the remainder starts to move by more than `limit` << Shift a pixel.
 template <int Shift>
 [[gnu::always_inline]] inline bool start_carry(CarryStart& start, Ramp numerator, Ramp z, const FloorDivider& by_z,
-                                               int steps, int32_t limit, bool turns = false) {
+                                               int steps, int32_t limit) {
     // Division rounds a negative quotient up, which is rounding down after adding z - 1.
     const int32_t negative = numerator.value >> 31;
     const Division first = by_z.divide<Shift>(numerator.value + ((z.value - 1) & negative));
@@ -128,8 +128,7 @@ template <int Shift>
         return false;
 
     const Ramp divisor = z << Shift;
-    // A quotient moves the way its numerator does as that passes 0, and only ever one way.
-    if (turns ? numerator.step < 0 : remainder.after(steps) < 0)
+    if (remainder.after(steps) < 0)
         start = {{remainder.value, remainder.step}, first.quotient, false};
     else
         start = {{divisor.value - 1 - remainder.value, divisor.step - remainder.step}, first.quotient, true};
@@ -143,9 +142,8 @@ struct Walk {
 };
 
 // One loop for each pair of directions, and out of line: like that it just fits the console's registers.
-// Leaves the walk where it ends in `finish`, if that is given.
 template <class AnyPen, int ColumnDirection, int RowDirection>
-[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start, Walk* finish = nullptr) {
+[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
     AnyPen pen(span);
     Walk walk = start;
     Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
@@ -173,8 +171,6 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
         case 1: next_pixel();
         }
     }
-    if (finish)
-        *finish = walk;
 }
 
 template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(const tmap_span& span, Fill fill) {
@@ -182,11 +178,6 @@ template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(c
 }
 
 bool can_carry_by(int32_t z) { return z >= MIN_Z && z < MAX_Z; }
-
-// How far a remainder may move in a pixel, when it sets out at z towards last_z.
-int32_t carry_limit(int32_t z, int32_t last_z) {
-    return (z | last_z) < CLOSE_Z ? last_z * MAX_TEXELS_PER_PIXEL : last_z >> 2;
-}
 
 // U and V must keep their signs. False, with nothing drawn, where carrying cannot be done or does not pay.
 template <bool Lit> bool try_carrying(const tmap_span& span) {
@@ -196,7 +187,7 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
     if (last_z != z.after(steps) || !can_carry_by(z.value) || !can_carry_by(last_z))
         return false;
 
-    const int32_t limit = carry_limit(z.value, last_z);
+    const int32_t limit = (z.value | last_z) < CLOSE_Z ? last_z * MAX_TEXELS_PER_PIXEL : last_z >> 2;
     const FloorDivider by_z(z.value);
     CarryStart column, row;
     if (!start_carry<0>(column, u, z, by_z, steps, limit) || !start_carry<TEXTURE_SHIFT>(row, v, z, by_z, steps, limit))
@@ -214,8 +205,6 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
-
-bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
 
 bool is_positive_all_the_way(Ramp ramp, int pixels) {
     return ramp.value > 0 && uint64_t(ramp.after(pixels) - 1) < INT32_MAX;
@@ -424,6 +413,8 @@ template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gatherin
 }
 #undef WIDE
 
+bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
+
 // Most spans. The others are divided a pixel at a time.
 template <bool Lit> bool try_gathering(const tmap_span& span) {
     const Ramps ramps(span);
@@ -474,93 +465,6 @@ template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& spa
         fill_dividing<Lit>(span);
 }
 
-// Where U or V changes its sign, division turns from rounding up to rounding down or back, so that the quotient stays
-// at 0 for a pixel longer. A carry can walk on across that instead of setting out again: its remainder jumps by Z - 1,
-// and moves by Z's step more a pixel from there on.
-constexpr int TURNING_Z = CLOSE_Z << 2; // keeps the jump with the carried values within 32 bits
-
-// Takes one of a walk's carries on to a pixel where its numerator may have turned. False where the carry could not have
-// set out afresh from there.
-template <int Shift, int Direction, class Step>
-[[gnu::always_inline]] inline bool carry_across(Carry& carry, bool turns, int32_t z_before, Ramp divisor, int32_t limit,
-                                                Step step) {
-    if (turns) {
-        carry.slack += (z_before - 1) << Shift;
-        carry.change += divisor.step >> (TEXTURE_SHIFT - Shift);
-    }
-    carry.advance(divisor, step);
-    const uint32_t remainder_change = Direction > 0 ? divisor.step - carry.change : carry.change;
-    const uint32_t scaled_limit = uint32_t(limit) << TEXTURE_SHIFT;
-    return !turns || remainder_change + scaled_limit <= 2 * scaled_limit;
-}
-
-template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tmap_span& span);
-
-// Carries on across the pixels where U and V turn, each at most once.
-template <bool Lit, class AnyPen, int ColumnDirection, int RowDirection>
-void fill_turning(const tmap_span& span, Walk walk, int column_turn, int row_turn) {
-    const Ramp z = Ramps(span).z;
-    const int32_t last_z = z.value + z.step * (span.count - 1);
-    tmap_span piece = span; // only what the carrying loop reads moves on with it
-    for (int done = 0;;) {
-        const int turn = std::min(column_turn, row_turn);
-        piece.count = turn - done;
-        fill_carrying<AnyPen, ColumnDirection, RowDirection>(piece, walk, &walk);
-        if (turn == span.count)
-            return;
-        piece.dest += piece.count;
-        piece.fx_l = span.fx_l + (span.fx_dl_dx & ~0xff) * turn;
-        piece.fx_z = z.value + z.step * turn;
-        done = turn;
-
-        const int32_t z_before = piece.fx_z - z.step;
-        const Ramp divisor = Ramp{piece.fx_z, z.step} << TEXTURE_SHIFT;
-        const int32_t limit = carry_limit(piece.fx_z, last_z);
-        if (!carry_across<TEXTURE_SHIFT, ColumnDirection>(walk.column, column_turn == turn, z_before, divisor, limit,
-                                                          [&] { walk.texel.step_column(ColumnDirection); }) ||
-            !carry_across<0, RowDirection>(walk.row, row_turn == turn, z_before, divisor, limit,
-                                           [&] { walk.texel.step_row(RowDirection); })) {
-            piece = span;
-            skip_pixels(piece, turn);
-            piece.count = span.count - turn;
-            return fill_in_pieces<Lit>(piece);
-        }
-        if (column_turn == turn)
-            column_turn = span.count;
-        if (row_turn == turn)
-            row_turn = span.count;
-    }
-}
-
-// U and V must not wrap around. False, with nothing drawn, where carrying cannot be done.
-template <bool Lit> [[gnu::flatten, gnu::noinline]] bool try_carrying_across(const tmap_span& span) {
-    const auto [u, v, z] = Ramps(span);
-    const int steps = span.count - 1;
-    const auto last_z = int32_t(z.after(steps));
-    if (!stays_within_a_word(u, steps) || !stays_within_a_word(v, steps) || last_z != z.after(steps) ||
-        !can_carry_by(z.value) || !can_carry_by(last_z) || (z.value | last_z) >= TURNING_Z)
-        return false;
-
-    const int column_turn = u.pixels_of_same_sign(span.count), row_turn = v.pixels_of_same_sign(span.count);
-    const int32_t limit = carry_limit(z.value, last_z);
-    const FloorDivider by_z(z.value);
-    CarryStart column, row;
-    if (!start_carry<0>(column, u, z, by_z, steps, limit, column_turn < span.count) ||
-        !start_carry<TEXTURE_SHIFT>(row, v, z, by_z, steps, limit, row_turn < span.count))
-        return false;
-
-    const Walk walk{column.carry << TEXTURE_SHIFT, row.carry, {column.quotient, row.quotient}};
-    fill_shaded<Lit>(span, [&]<class AnyPen>(AnyPen, const tmap_span&) {
-        if (column.rising)
-            row.rising ? fill_turning<Lit, AnyPen, 1, 1>(span, walk, column_turn, row_turn)
-                       : fill_turning<Lit, AnyPen, 1, -1>(span, walk, column_turn, row_turn);
-        else
-            row.rising ? fill_turning<Lit, AnyPen, -1, 1>(span, walk, column_turn, row_turn)
-                       : fill_turning<Lit, AnyPen, -1, -1>(span, walk, column_turn, row_turn);
-    });
-    return true;
-}
-
 // Cuts the span wherever U or V changes its sign.
 template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tmap_span& span) {
     tmap_span piece = span;
@@ -600,7 +504,7 @@ template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
     const Ramps ramps(span);
     if (ramps.u.keeps_sign_for(span.count - 1) && ramps.v.keeps_sign_for(span.count - 1))
         fill_piece<Lit>(span);
-    else if (!try_carrying_across<Lit>(span))
+    else
         fill_in_pieces<Lit>(span);
 }
 
