@@ -5,15 +5,18 @@
 // quotients change slowly, so each is carried along with its remainder, as in drawing a line, and corrected by one
 // whenever the remainder leaves its range. That gives exactly the same texels. A machine that can divide in floating
 // point, eight pixels at a time, does that instead.
+#include "texmap/exact_filler.h"
+
 #include "core/divider.h"
 #include "texmap/pen.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -27,8 +30,9 @@ constexpr bool DIVIDES_EIGHT_AT_ONCE = true;
 #else
 constexpr bool DIVIDES_EIGHT_AT_ONCE = false;
 #endif
-// A shorter span does not repay the setting out, and a machine that divides eight pixels at once never carries.
-constexpr int MIN_CARRIED_PIXELS = DIVIDES_EIGHT_AT_ONCE ? INT32_MAX : HAS_DIVIDE_INSTRUCTION ? 18 : 2;
+// A shorter span does not repay the setting out. A machine that divides eight pixels at once only carries when a test
+// chooses that, and then carries every span that the console would.
+constexpr int MIN_CARRIED_PIXELS = HAS_DIVIDE_INSTRUCTION && !DIVIDES_EIGHT_AT_ONCE ? 18 : 2;
 
 #ifdef __arm__
 constexpr bool SHIFTS_ARE_FREE = true; // as a part of any addition or address
@@ -152,17 +156,20 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
 
     const uint8_t* const end = pen.position() + span.count;
     pen.put(walk.texel.index());
-    while ((end - pen.position()) & 7)
-        next_pixel();
-    while (pen.position() != end) {
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
-        next_pixel();
+    // The pixels that do not make a whole eight go first, by a jump into the loop.
+    switch ((span.count - 1) & 7) {
+    case 0:
+        while (pen.position() != end) {
+            next_pixel();
+            [[fallthrough]];
+        case 7: next_pixel(); [[fallthrough]];
+        case 6: next_pixel(); [[fallthrough]];
+        case 5: next_pixel(); [[fallthrough]];
+        case 4: next_pixel(); [[fallthrough]];
+        case 3: next_pixel(); [[fallthrough]];
+        case 2: next_pixel(); [[fallthrough]];
+        case 1: next_pixel();
+        }
     }
 }
 
@@ -198,6 +205,10 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 
 // A degenerate polygon can bring z to 0 or below. Any texel will do then, but the division must not trap.
 int32_t divide(int32_t value, int32_t z) { return z == 0 || z == -1 ? -value : value / z; }
+
+bool is_positive_all_the_way(Ramp ramp, int pixels) {
+    return ramp.value > 0 && uint64_t(ramp.after(pixels) - 1) < INT32_MAX;
+}
 
 #ifdef __SSE2__
 // One of U, 64 V and Z at four pixels. A double holds it exactly, as long as it does not wrap around.
@@ -260,7 +271,160 @@ template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(
     }
 }
 
+// With AVX2 the texels and their shades are looked up eight at a time too, and the pixels stored eight at a time.
+// A gather reads a word for each byte. A texel's is the aligned word around it, which never reaches past the page that
+// holds the texture.
+#define WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+bool can_gather() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool CAN_GATHER = can_gather();
+
+// Keeps a constant in a register through a loop, where the compiler would build it again in every turn.
+template <class T> WIDE T in_register(T value) {
+    asm("" : "+x"(value));
+    return value;
+}
+
+// One of U, 64 V and Z at eight pixels.
+struct EightPixels {
+    __m256d low, high; // the first four pixels and the other four
+    __m256d step;
+
+    WIDE explicit EightPixels(Ramp ramp) : step(_mm256_set1_pd(8.0 * ramp.step)) {
+        low = _mm256_add_pd(_mm256_set1_pd(ramp.value),
+                            _mm256_mul_pd(_mm256_set1_pd(ramp.step), _mm256_setr_pd(0, 1, 2, 3)));
+        high = _mm256_add_pd(low, _mm256_set1_pd(4.0 * ramp.step));
+    }
+
+    WIDE void advance() {
+        low = _mm256_add_pd(low, step);
+        high = _mm256_add_pd(high, step);
+    }
+
+    // By a fraction of eight pixels. Exact, since both factors are.
+    WIDE void go_back(__m256d eighths) {
+        const __m256d back = _mm256_mul_pd(step, eighths);
+        low = _mm256_sub_pd(low, back);
+        high = _mm256_sub_pd(high, back);
+    }
+};
+
+// Rounds towards zero, as divide_four does.
+WIDE __m256i divide_eight(const EightPixels& numerators, const EightPixels& divisors) {
+    return _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_div_pd(numerators.high, divisors.high)),
+                            _mm256_cvttpd_epi32(_mm256_div_pd(numerators.low, divisors.low)));
+}
+
+struct GatherConstants {
+    __m256i columns, rows, three, low_byte, fraction, transparent;
+
+    WIDE GatherConstants()
+        : columns(in_register(_mm256_set1_epi32(TEXTURE_SIZE - 1))),
+          rows(in_register(_mm256_set1_epi32(TEXTURE_PIXELS - TEXTURE_SIZE))), three(in_register(_mm256_set1_epi32(3))),
+          low_byte(in_register(_mm256_set1_epi32(0xff))), fraction(in_register(_mm256_set1_epi32(PALETTE_COLORS - 1))),
+          transparent(in_register(_mm256_set1_epi32(TRANSPARENCY_COLOR))) {}
+};
+
+// The bytes at these offsets from an aligned word, one in the bottom of each lane, with others above it.
+WIDE __m256i bytes_at(const int* words, __m256i offsets, const GatherConstants& k) {
+    const __m256i gathered = _mm256_i32gather_epi32(words, _mm256_andnot_si256(k.three, offsets), 1);
+    return _mm256_srlv_epi32(gathered, _mm256_slli_epi32(_mm256_and_si256(offsets, k.three), 3));
+}
+
+// The bottom byte of each lane, in order.
+WIDE __m128i bottom_bytes(__m256i lanes) {
+    const __m256i first_bytes =
+        _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
+                                                    0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(first_bytes), _mm256_extracti128_si256(first_bytes, 1));
+}
+
+// Eight pixels of a span from one of them on. The light follows the pens' rule: a level with 8 fraction bits,
+// stepped by pixel, and the row of the fade table below it, or black below black.
+template <bool Lit, bool Transparent> class Gatherer {
+public:
+    WIDE explicit Gatherer(const tmap_span& span)
+        : u_(Ramps(span).u), v_(Ramps(span).v), z_(Ramps(span).z), light_step_(span.fx_dl_dx >> 8),
+          texture_(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(span.pixptr) & ~uintptr_t{3})),
+          texture_offset_(_mm256_set1_epi32(int(reinterpret_cast<uintptr_t>(span.pixptr) & 3))) {
+        light_ = _mm256_add_epi32(
+            _mm256_set1_epi32(span.fx_l >> 8),
+            _mm256_mullo_epi32(_mm256_set1_epi32(light_step_), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        light_block_step_ = _mm256_set1_epi32(light_step_ * 8);
+    }
+
+    // Makes the next eight pixels begin this many pixels earlier.
+    WIDE void go_back(int pixels) {
+        const __m256d eighths = _mm256_set1_pd(pixels / 8.0);
+        u_.go_back(eighths);
+        v_.go_back(eighths);
+        z_.go_back(eighths);
+        light_ = _mm256_sub_epi32(light_, _mm256_set1_epi32(light_step_ * pixels));
+    }
+
+    // Draws the next eight pixels from dest on.
+    WIDE void draw(uint8_t* dest, const GatherConstants& k) {
+        const __m256i indices = _mm256_or_si256(_mm256_and_si256(divide_eight(u_, z_), k.columns),
+                                                _mm256_and_si256(divide_eight(v_, z_), k.rows));
+        const __m256i texels =
+            _mm256_and_si256(bytes_at(texture_, _mm256_add_epi32(indices, texture_offset_), k), k.low_byte);
+        __m256i shades = texels;
+        if constexpr (Lit) {
+            const __m256i row = _mm256_andnot_si256(k.fraction, _mm256_max_epi32(light_, _mm256_setzero_si256()));
+            shades = _mm256_i32gather_epi32(FADE_TABLE, _mm256_add_epi32(row, texels), 1);
+            light_ = _mm256_add_epi32(light_, light_block_step_);
+        }
+        __m128i pixels = bottom_bytes(shades);
+        if constexpr (Transparent) {
+            const __m128i holes = bottom_bytes(_mm256_cmpeq_epi32(texels, k.transparent));
+            pixels = _mm_blendv_epi8(pixels, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dest)), holes);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dest), pixels);
+        u_.advance();
+        v_.advance();
+        z_.advance();
+    }
+
+private:
+    // A shade's word reaches three bytes past it, at most into the row above full light, which the table has.
+    static_assert(GR_FADE_LEVELS > 32);
+    static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data());
+
+    EightPixels u_, v_, z_;
+    int light_step_;
+    const int* texture_;
+    __m256i texture_offset_, light_, light_block_step_;
+};
+
+// Z must stay positive, and U and V must not wrap around; at least eight pixels. After the first eight the others
+// come in whole eights, the first of which may draw some of those pixels again.
+template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
+    const GatherConstants k;
+    Gatherer<Lit, Transparent> eights(span);
+    eights.draw(span.dest, k);
+    const int overlap = -span.count & 7;
+    if (overlap != 0)
+        eights.go_back(overlap);
+    for (uint8_t *dest = span.dest + 8 - overlap, *const end = span.dest + span.count; dest != end; dest += 8)
+        eights.draw(dest, k);
+}
+#undef WIDE
+
 bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == int32_t(ramp.after(pixels)); }
+
+// Most spans. The others are divided a pixel at a time.
+template <bool Lit> bool try_gathering(const tmap_span& span) {
+    const Ramps ramps(span);
+    const int last = span.count - 1;
+    if (span.count < 8 || !is_positive_all_the_way(ramps.z, last) || !stays_within_a_word(ramps.u, last) ||
+        !stays_within_a_word(ramps.v, last))
+        return false;
+    span.transparent ? fill_gathering<Lit, true>(span) : fill_gathering<Lit, false>(span);
+    return true;
+}
 #endif
 
 template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tmap_span& span) {
@@ -275,7 +439,7 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
             }
         };
         const Ramp z = Ramps(span).z;
-        if (z.value > 0 && uint64_t(z.after(span.count - 1) - 1) < INT32_MAX) { // positive all the way
+        if (is_positive_all_the_way(z, span.count - 1)) {
 #ifdef __SSE2__
             const Ramps ramps(span);
             if (stays_within_a_word(ramps.u, span.count - 1) && stays_within_a_word(ramps.v, span.count - 1))
@@ -296,7 +460,7 @@ void skip_pixels(tmap_span& span, int pixels) {
     span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
 }
 
-template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_piece(const tmap_span& span) {
+template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
     if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
         fill_dividing<Lit>(span);
 }
@@ -313,7 +477,28 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_in_pieces(const tm
     }
 }
 
+using exact_filler::Way;
+
+#ifdef __SSE2__
+constexpr std::array WAYS{Way::GATHERING, Way::DIVIDING_BY_EIGHT, Way::CARRYING};
+const std::span<const Way> AVAILABLE_WAYS = std::span(WAYS).subspan(CAN_GATHER ? 0 : 1);
+#else
+constexpr std::array WAYS{Way::CARRYING};
+const std::span<const Way> AVAILABLE_WAYS = WAYS;
+#endif
+Way Chosen_way = AVAILABLE_WAYS.front();
+
 template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
+#ifdef __SSE2__
+    switch (Chosen_way) {
+    case Way::GATHERING:
+        if (try_gathering<Lit>(span))
+            return;
+        [[fallthrough]];
+    case Way::DIVIDING_BY_EIGHT: return fill_dividing<Lit>(span);
+    case Way::CARRYING: break;
+    }
+#endif
     if (span.count < MIN_CARRIED_PIXELS)
         return fill_dividing<Lit>(span);
     const Ramps ramps(span);
@@ -324,6 +509,17 @@ template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
 }
 
 } // namespace
+
+std::span<const Way> exact_filler::available_ways() { return AVAILABLE_WAYS; }
+
+Way exact_filler::chosen_way() { return Chosen_way; }
+
+bool exact_filler::choose_way(Way way) {
+    if (std::ranges::find(AVAILABLE_WAYS, way) == AVAILABLE_WAYS.end())
+        return false;
+    Chosen_way = way;
+    return true;
+}
 
 void c_tmap_scanline_per(const tmap_span& span) { fill_exact<true>(span); }
 

@@ -1,8 +1,10 @@
 // The exact perspective filler against two divisions a pixel, on spans built to sit on the edges of its shortcuts:
 // depths at the ends of the carried range, steps just inside and outside what one pixel may move, coordinates that
-// change sign or wrap around, and spans of one, two and the widest canvas's pixels.
+// change sign or wrap around, and spans of one, two and the widest canvas's pixels. Each way the filler can take on
+// this machine is held to it in turn.
 #include "graphics2d/bitmap.h"
 #include "graphics2d/palette.h"
+#include "texmap/each_exact_way.h"
 #include "texmap/fillers.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ constexpr int WIDEST = 640;
 constexpr uint8_t BACKGROUND = 77;
 using Row = std::array<uint8_t, WIDEST + 1>; // one more, to see that nothing is drawn past the end
 
-class ExactFiller : public testing::Test {
+class ExactFiller : public OnEachExactWay<> {
 protected:
     ExactFiller() {
         std::ranges::generate(texture_, [&] { return uint8_t(random_()); });
@@ -76,6 +78,11 @@ protected:
     Row expected(const tmap_span& span, bool lit) const {
         Row row;
         row.fill(BACKGROUND);
+        return expected(span, lit, row);
+    }
+
+    // The span drawn over these pixels.
+    Row expected(const tmap_span& span, bool lit, Row row) const {
         for (int x = 0; x < span.count; ++x) {
             const int at = divided_index(span, x);
             const int level = std::max((span.fx_l >> 8) + x * (span.fx_dl_dx >> 8), 0) >> 8;
@@ -92,7 +99,7 @@ protected:
     Row drawn_;
 };
 
-TEST_F(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
+TEST_P(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
     for (int i = 0; i < 30'000; ++i) {
         const tmap_span span = awkward_span();
         const bool lit = i % 3 != 0;
@@ -106,7 +113,7 @@ TEST_F(ExactFiller, MatchesDividingOnTheEdgesOfItsShortcuts) {
 
 // Texel by texel across a wall seen almost edge on: the texture repeats many times along one span and its
 // coordinates cross zero in both directions.
-TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
+TEST_P(ExactFiller, WrapsAroundTheTextureBothWays) {
     for (const fix du : {7_fx, -7_fx, 1, -1}) {
         for (const fix dv : {3_fx, -3_fx, 0}) {
             const tmap_span span{.dest = drawn_.data(),
@@ -124,5 +131,76 @@ TEST_F(ExactFiller, WrapsAroundTheTextureBothWays) {
         }
     }
 }
+
+// Where U or V changes its sign, division rounds the other way and a texel is one pixel wider at 0. Turns at either
+// end of a span and inside it, of one coordinate or of both at the same pixel, each way, near and far.
+TEST_P(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
+    // A ramp that crosses 0 between pixels turn - 1 and turn, whichever way it goes.
+    const auto turning = [&](fix& value, fix& step, int32_t z, int rate_per_mille, int turn) {
+        step = fix(int64_t(z) * rate_per_mille / 1000);
+        const fix past = between(1, std::max(int(fix_magnitude(step)) - 1, 1));
+        value = -step * turn + (step > 0 ? past : -past);
+    };
+    for (const int count : {9, 64, WIDEST}) {
+        for (const auto& [z, last_z] : {std::pair{3_fx, 1_fx}, {1_fx / 4, 1_fx}, {200, 900}}) {
+            for (const int rate : {300, -300, 2500, -2500}) {
+                for (const int u_turn : {1, count / 3, count - 1, count}) {
+                    for (const int v_turn : {1, count / 2, u_turn}) {
+                        tmap_span span{.dest = drawn_.data(),
+                                       .count = count,
+                                       .pixptr = texture_.data(),
+                                       .transparent = between(0, 1) == 1,
+                                       .fx_z = z,
+                                       .fx_l = between(0, 31_fx),
+                                       .fx_dz_dx = (last_z - z) / (count - 1)};
+                        turning(span.fx_u, span.fx_du_dx, std::min(z, last_z), rate, u_turn);
+                        turning(span.fx_v, span.fx_dv_dx, std::min(z, last_z), -rate / 2, v_turn);
+                        const bool lit = between(0, 1) == 1;
+                        drawn_.fill(BACKGROUND);
+                        (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+                        ASSERT_EQ(drawn_, expected(span, lit))
+                            << count << " pixels from z " << z << ", " << rate
+                            << " a thousand texels a pixel, turns at " << u_turn << " and " << v_turn;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Eight pixels at a time, wherever the texture lies against a word, for each count of pixels left over after the
+// eights, and with light that fades from full, stays in one row, or runs out below black.
+TEST_P(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) {
+    std::array<uint8_t, 4096 + 3> shifted;
+    for (int offset = 0; offset < 4; ++offset) {
+        std::fill_n(texture_.begin() + between(0, 4000), 90, TRANSPARENCY_COLOR);
+        std::ranges::copy(texture_, shifted.begin() + offset);
+        for (int count = 1; count <= 40; ++count) {
+            for (const auto& [light, light_step] : {std::pair{31_fx, -0.9_fx}, {7.3_fx, 0x100}, {0.4_fx, -0.05_fx}}) {
+                const tmap_span span{.dest = drawn_.data(),
+                                     .count = count,
+                                     .pixptr = shifted.data() + offset,
+                                     .transparent = count % 2 == 0,
+                                     .fx_u = 3_fx * 70,
+                                     .fx_v = -2_fx * 90,
+                                     .fx_z = 2_fx,
+                                     .fx_l = light,
+                                     .fx_du_dx = 0.7_fx,
+                                     .fx_dv_dx = 0.45_fx,
+                                     .fx_dz_dx = -1_fx / 64,
+                                     .fx_dl_dx = light_step};
+                for (const bool lit : {true, false}) {
+                    std::ranges::generate(drawn_, [&] { return uint8_t(random_()); });
+                    const Row expected_row = expected(span, lit, drawn_);
+                    (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+                    ASSERT_EQ(drawn_, expected_row)
+                        << "offset " << offset << ", " << count << " pixels, light " << light;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ExactFiller, EACH_EXACT_WAY);
 
 } // namespace

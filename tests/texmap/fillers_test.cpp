@@ -1,4 +1,5 @@
 #include "graphics2d/palette.h"
+#include "texmap/each_exact_way.h"
 #include "texmap/fillers.h"
 #include "texmap/texmap.h"
 
@@ -89,7 +90,9 @@ int divided_index(const tmap_span& span, int x) {
     return z == 0 || z == -1 ? -1 : ((v / z) & 0xFC0) + ((u / z) & 63);
 }
 
-TEST_F(Fillers, CarryingTheQuotientsGivesTheSamePixelsAsDividing) {
+class ExactFillers : public OnEachExactWay<Fillers> {};
+
+TEST_P(ExactFillers, WallAndWildSpansGiveTheSamePixelsAsDividing) {
     for (int i = 0; i < 120000; ++i) {
         const tmap_span span = i % 3 ? wild_span() : wall_span();
         const bool lit = i % 4 != 0;
@@ -99,7 +102,7 @@ TEST_F(Fillers, CarryingTheQuotientsGivesTheSamePixelsAsDividing) {
 }
 
 // Values at the ends of their range that do not wrap around, and depths that fall to 1 or pass 0 just past the end.
-TEST_F(Fillers, SpansAtTheLimitsGiveTheSamePixelsAsDividing) {
+TEST_P(ExactFillers, SpansAtTheLimitsGiveTheSamePixelsAsDividing) {
     struct Case {
         fix u, du, v, dv, z, dz;
         int count;
@@ -128,6 +131,8 @@ TEST_F(Fillers, SpansAtTheLimitsGiveTheSamePixelsAsDividing) {
         EXPECT_EQ(drawn_, expected(span, false, [&](int x) { return divided_index(span, x); })) << u << " " << count;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ExactFillers, EACH_EXACT_WAY);
 
 TEST_F(Fillers, LinearSpansRepeatTheTextureBothWays) {
     for (int i = 0; i < 2000; ++i) {
