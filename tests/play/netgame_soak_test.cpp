@@ -181,6 +181,17 @@ private:
         }
     }
 
+    // Every hit closes the game's question whether to leave, and after a death the key that asks it brings a new ship
+    // instead, so a ship that all the others shoot at may never get out: they hold their fire meanwhile.
+    void leave_in_peace(Machine& leaver) {
+        for (Machine* machine : machines)
+            ON(*machine, cease_fire(game));
+        ON(leaver, return_to_main_menu(game));
+        for (Machine* machine : machines)
+            if (machine != &leaver && machine->is_playing())
+                ON(*machine, game.each_frame(fight));
+    }
+
     void depart(Machine& machine, bool without_a_word) {
         ++departures_;
         if (without_a_word) {
@@ -189,7 +200,7 @@ private:
             lab.switch_on(machine);
             set_loss(percent_lost_);
         } else {
-            ON(machine, return_to_main_menu(game));
+            leave_in_peace(machine);
         }
     }
 
@@ -200,7 +211,7 @@ private:
             if (is_in_game(*machine))
                 continue;
             ++absent, ++tries_;
-            ON(*machine, return_to_main_menu(game));
+            leave_in_peace(*machine);
             if (join(*machine)) {
                 ++joins_;
                 ON(*machine, game.each_frame(fight));

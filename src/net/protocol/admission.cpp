@@ -145,9 +145,11 @@ void introduce_newcomer() {
     sequence_packet notice{NETPKT_NEW_PLAYER, Network_player_rejoining.player};
     notice.set_argument(admitted.player_num);
     network_new_player(notice);
+    const Packet packet = encode_sequence_packet(notice);
     for (int peer = 0; peer < N_players; ++peer)
         if (peer != admitted.player_num && is_connected_peer(peer))
-            send_packet_to_player(encode_sequence_packet(notice), peer);
+            for (int copy = 0; copy < NEW_PLAYER_COPIES; ++copy)
+                send_packet_to_player(packet, peer);
 }
 
 void network_send_rejoin_sync() {

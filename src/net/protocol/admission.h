@@ -8,6 +8,9 @@
 extern bool Network_send_objects; // a transfer is running
 extern int Network_send_objnum;   // the next object to look at
 constexpr int RESTART_OBJECT_TRANSFER = -1;
+// Nothing acknowledges the new-player notice, and a peer that misses it drops the newcomer's frames for as long as
+// both play, so each peer is sent it this often.
+constexpr int NEW_PLAYER_COPIES = 3;
 
 struct AdmissionSlot {
     int player_num;

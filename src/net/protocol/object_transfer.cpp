@@ -19,7 +19,9 @@
 namespace {
 
 constexpr int TOLERATED_LOSSES = 10;
-constexpr int TRANSFERS_TRIED = 3; // before the joiner gives up; a lost packet can fail one
+// Before the joiner gives up. Losing any one of the ships or the reactor fails a transfer, so at a tenth of the packets
+// lost barely two in five get through whole, and only this many tries let nearly every joiner in.
+constexpr int TRANSFERS_TRIED = 10;
 
 int objects_received = 0;
 bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing

@@ -131,6 +131,11 @@ void network_new_player(const sequence_packet& notice) {
     const int player_num = notice.argument();
     if (player_num >= MAX_NET_PLAYERS)
         return;
+    // The master sends the notice more than once; a copy must not wipe out what the newcomer has done since.
+    const bool is_copy = player_num < N_players && Players[player_num].connected != CONNECT_GONE &&
+                         same_player(Netgame.players[player_num], notice.player);
+    if (is_copy)
+        return;
     const bool new_slot = player_num == N_players;
     newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
     network_fill_slot(player_num, notice.player);

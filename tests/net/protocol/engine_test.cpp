@@ -181,8 +181,28 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
         EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
         EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
         EXPECT_STREQ(Players[slot].name, machine(number).callsign);
-        EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), number == 5);
+        EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), size_t(number == 5 ? NEW_PLAYER_COPIES : 0));
     }
+}
+
+TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
+    net.host_game_with(2);
+    net.take_sent(NETPKT_NEW_PLAYER);
+    net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    const auto notices = net.take_sent(NETPKT_NEW_PLAYER);
+    for (const int peer : {1, 2})
+        EXPECT_EQ(std::ranges::count(notices, peer, &SentPacket::to), NEW_PLAYER_COPIES);
+
+    // A copy that comes after the newcomer has scored leaves the score alone; somebody else in the slot does not.
+    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 4));
+    Players[4].kills = 2;
+    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 4));
+    EXPECT_EQ(Players[4].kills, 2);
+    EXPECT_EQ(N_players, 5);
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 4));
+    EXPECT_EQ(Players[4].kills, 0);
+    EXPECT_STREQ(Players[4].name, machine(7).callsign);
 }
 
 TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {

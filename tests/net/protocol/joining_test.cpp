@@ -58,7 +58,7 @@ struct Latecomer : testing::Test {
     // The first failures bring only a new request, for another transfer.
     void expect_failed_check(const std::function<void()>& transfer) {
         net.take_sent(NETPKT_JOIN_REQUEST);
-        for (int retry = 1; retry < 3; ++retry) {
+        for (int retry = 1; retry < 10; ++retry) {
             transfer();
             EXPECT_EQ(Network_status, NETSTATUS_WAITING);
             net.wait(2100);
@@ -256,7 +256,7 @@ TEST_F(Latecomer, TakesGoodObjectsAndSkipsBadOnes) {
     EXPECT_EQ(Objects[objnum_remote_to_local(77, 0)].type, OBJECT_TYPE_POWERUP);
 }
 
-TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingThreeTimes) {
+TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingTenTimes) {
     expect_failed_check([&] {
         net.post(1, marker(TRANSFER_OPENS, 1, 0));
         net.deliver(1, marker(TRANSFER_CLOSES, 0, 0));
