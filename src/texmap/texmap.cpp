@@ -123,15 +123,16 @@ template <class Values>
             return;
         uint8_t* dest = pixels + row * pitch + first;
         uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
-        if (count == 1) {
-            *dest = shades[texture[wrapping_index(u, v)]];
+        *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
+        if (count == 1)
             return;
-        }
         const fix per_pixel = reciprocal(right_end - left_end);
         const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
         const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
-        for (uint8_t* const end = dest + count; dest != end; ++dest, u += du, v += dv)
-            *dest = shades[texture[wrapping_index(u, v)]];
+        const uint8_t* const last = dest + count - 1;
+        do
+            *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
+        while (dest != last);
     });
 }
 
