@@ -103,22 +103,36 @@ template <class Values>
                });
 }
 
-// The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in.
+// The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
+// the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
 [[gnu::flatten, gnu::noinline]] void map_evenly_lit(const tmap_span& start, g3_polygon polygon) {
     const Corners<EVENLY_LIT_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<EVENLY_LIT_VALUES> {
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE}};
     });
-    tmap_span span{.pixptr = start.pixptr, .fx_l = start.fx_l};
-    Pen<PenLight::Even, false> pen(span);
-    const int last_column = frame_canvas.w - 1;
+    uint8_t* const pixels = frame_canvas.data;
+    const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
+    const unsigned rows = unsigned(frame_canvas.h);
+    const uint8_t* const texture = start.pixptr;
+    const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
     walk_edges(corners.all(), FROM_THE_TOP, Window_clip_bot, [&](int row, const auto& left, const auto& right) {
-        if (!place_span(span, row, left[X], right[X], last_column))
+        if (right[X] < left[X] || unsigned(row) >= rows) [[unlikely]]
             return;
-        pen.move_to(span.dest);
-        if (span.count == 1)
-            return pen.put(wrapping_index(wrapping(left[U]), wrapping(left[V])));
-        set_texture_steps(span, left, right);
-        fill_linear(pen, span);
+        const int left_end = f2i(left[X]), right_end = f2i(right[X]);
+        const int first = std::max(left_end, 0), count = std::min(right_end, last_column) - first + 1;
+        if (count <= 0) [[unlikely]]
+            return;
+        uint8_t* dest = pixels + row * pitch + first;
+        uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
+        *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
+        if (count == 1)
+            return;
+        const fix per_pixel = reciprocal(right_end - left_end);
+        const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
+        const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
+        const uint8_t* const last = dest + count - 1;
+        do
+            *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
+        while (dest != last);
     });
 }
 

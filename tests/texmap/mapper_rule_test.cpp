@@ -111,12 +111,12 @@ protected:
     int between(int low, int high) { return low + int(random_() % uint32_t(high - low + 1)); }
 
     // Mostly convex and clockwise on the screen, sometimes anything at all; often partly off the canvas.
-    std::vector<g3_point> any_polygon() {
+    std::vector<g3_point> any_polygon(int largest_radius = 60) {
         const int count = between(1, 7);
         std::vector<g3_point> points(static_cast<size_t>(count));
         const bool convex = between(0, 3) != 0, even_light = between(0, 1) == 1;
         const fix cx = between(-10_fx, fix(WIDTH + 10) << 16), cy = between(-10_fx, fix(HEIGHT + 10) << 16);
-        const int radius = between(0, 60), start = between(0, 359);
+        const int radius = between(0, largest_radius), start = between(0, 359);
         const fix light = between(0, 1.2_fx);
         for (int i = 0; i < count; ++i) {
             g3_point& p = points[size_t(i)];
@@ -263,6 +263,35 @@ TEST_F(MapperRule, PerspectiveAndLinearPolygonsGiveTheSpansOfThePlainWalk) {
         ASSERT_NO_FATAL_FAILURE(compare(
             i, [&] { perspective ? perspective_by_rule(points, Lighting_on) : linear_by_rule(points, Lighting_on); },
             [&] { draw_tmap(texture_, pointers); }));
+    }
+    EXPECT_TRUE(canvas.guard_is_intact());
+}
+
+// Models' polygons are lit evenly and mostly a few pixels across: one or two rows, one or two columns, level edges,
+// corners within one row, and texture coordinates and ends that are far out and wrap around.
+TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
+    const GuardedCanvas canvas(WIDTH, HEIGHT);
+    Interpolation_method = INTERPOLATE_LINEAR;
+    Lighting_on = true;
+    texture_.flags = 0;
+    for (int i = 0; i < 12000; ++i) {
+        any_window();
+        std::vector<g3_point> points = any_polygon(i % 4 == 0 ? 30 : 4);
+        const fix light = between(-0.5_fx, 1.5_fx);
+        for (g3_point& p : points) {
+            p.l = light;
+            if (i % 8 == 1) { // far out, so that the steps overflow and wrap, as the game's arithmetic does
+                p.u = between(-0x7fffff00 / 64, 0x7fffff00 / 64);
+                p.v = between(-0x7fffff00 / 64, 0x7fffff00 / 64);
+            }
+            if (i % 16 == 2) // ends far beyond the canvas, wider than the table of reciprocals
+                p.sx = between(-2000_fx, 2000_fx);
+        }
+        std::vector<g3_point*> pointers;
+        for (g3_point& p : points)
+            pointers.push_back(&p);
+        ASSERT_NO_FATAL_FAILURE(compare(
+            i, [&] { linear_by_rule(points, true); }, [&] { draw_tmap(texture_, pointers); }));
     }
     EXPECT_TRUE(canvas.guard_is_intact());
 }
