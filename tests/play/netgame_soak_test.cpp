@@ -200,8 +200,9 @@ protected:
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
     void go_on_to_the_next_level() {
         const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
-        Machine& master = **std::ranges::find_if(machines, is_master);
-        master.run([](GameDriver&) {
+        const auto master = std::ranges::find_if(machines, is_master);
+        ASSERT_NE(master, machines.end()) << "nobody is the master";
+        (*master)->run([](GameDriver&) {
             net_destroy_controlcen(nullptr);
             multi_send_destroy_controlcen(-1, Player_num);
         });
