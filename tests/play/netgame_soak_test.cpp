@@ -1,19 +1,26 @@
-// Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back.
+// Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back; then all
+// fly out, and meet again in the next level.
 #include "datagen/mine/builder.h"
 #include "datagen/starter/catalog.h"
+#include "main/cockpit/exit_sequence.h"
 #include "main/data/text.h"
 #include "main/game/death.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
+#include "main/game/sequence.h"
 #include "main/menus/main_menu.h"
+#include "main/multi/events.h"
 #include "main/multi/kills.h"
 #include "main/multi/multi_game.h"
 #include "main/multi/peers.h"
 #include "main/weapons/weapon_select.h"
+#include "main/world/damage.h"
+#include "main/world/geometry.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "platform/timer.h"
 #include "play/helm.h"
+#include "support/corridor.h"
 #include "support/network_lab.h"
 #include "support/screen_text.h"
 
@@ -30,6 +37,7 @@ namespace {
 constexpr int PLAYERS = 8;
 constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
+constexpr int EXIT_ROOM = 4 * 2 * 4 + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000; // under loss, the introductions to every other player take a while
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
@@ -97,6 +105,24 @@ void return_to_main_menu(GameDriver& game) {
     EXPECT_TRUE(game.call_finished()) << "stuck in status " << Network_status;
 }
 
+// Takes the ship through the exit. Returns what went wrong. A pilot who was dead when the reactor blew has already
+// been counted as lost in the mine, and is waiting for the others.
+std::string fly_out(GameDriver& game) {
+    if (Network_status != NETSTATUS_PLAYING)
+        return "";
+    const vms_vector room = compute_segment_center(Segments[EXIT_ROOM]);
+    move_to(*ConsoleObject, room);
+    vm_vector_2_matrix(ConsoleObject->orient, compute_segment_center(Segments[EXIT_ROOM + 1]) - room);
+    game.press(BUTTON_Y);
+    const bool escapes = game.wait_until([] { return Endlevel_sequence || Network_status != NETSTATUS_PLAYING; });
+    game.release(BUTTON_Y);
+    game.wait(1000);
+    if (escapes)
+        return "";
+    return "stuck in segment " + std::to_string(ConsoleObject->segnum) + (Player_is_dead ? ", dead" : "") +
+           ", status " + std::to_string(Network_status) + ", function mode " + std::to_string(Function_mode);
+}
+
 std::string kill_table() {
     std::string table;
     for (int i = 0; i < N_players; ++i)
@@ -108,7 +134,8 @@ std::string kill_table() {
 
 // ---- The test's side
 
-// One hall, so that nobody has to search for the others. The reactor is out of harm's way behind a locked door.
+// One hall, so that nobody has to search for the others. The reactor is out of harm's way behind a locked door, and
+// beyond it the way out of the mine.
 datagen::Level arena() {
     using namespace datagen;
     namespace art = starter;
@@ -120,8 +147,15 @@ datagen::Level arena() {
                          art::POWERUP_QUAD, art::POWERUP_LASER, art::POWERUP_HOMING_PACK, art::POWERUP_BOMB_PACK,
                          art::POWERUP_SMART, art::POWERUP_MEGA, art::POWERUP_CLOAK, art::POWERUP_INVULNERABILITY})
         add_object(level, segment += 2, powerup(id, art::powerup_clip(id)), {0, 0, 10});
-    add_object(level, extend(level, {extend(level, {0, BACK}, 60), FRONT}), reactor());
+    const int reactor_room = extend(level, {extend(level, {0, BACK}, 60), FRONT});
+    add_object(level, reactor_room, reactor());
     add_wall(level, {0, BACK}, locked_door(art::DOOR_PLAIN), art::wall_clip_texture(art::DOOR_PLAIN));
+    int tunnel = extend(level, {reactor_room, FRONT});
+    EXPECT_EQ(tunnel, EXIT_ROOM);
+    for (int length = 0; length < 4; ++length)
+        tunnel = extend(level, {tunnel, FRONT});
+    level.side({tunnel, FRONT}).child = OUTSIDE;
+    add_trigger(level, {EXIT_ROOM, FRONT}, {.flags = Trigger::EXIT});
     return level;
 }
 
@@ -161,6 +195,29 @@ protected:
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
         EXPECT_GT(ON(*machines[0], deaths()), 50);
+    }
+
+    // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
+    void go_on_to_the_next_level() {
+        const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
+        const auto master = std::ranges::find_if(machines, is_master);
+        ASSERT_NE(master, machines.end()) << "nobody is the master";
+        (*master)->run([](GameDriver&) {
+            net_destroy_controlcen(nullptr);
+            multi_send_destroy_controlcen(-1, Player_num);
+        });
+        lab.wait(500);
+        for (Machine* machine : machines)
+            EXPECT_EQ(ON(*machine, fly_out(game)), "") << "on " << ON(*machine, std::string(local_player().name));
+        const auto in_level_two = [](Machine* m) { return m->is_playing() && ON(*m, Current_level_num) == 2; };
+        for (int second_count = 0; second_count < 60 && !std::ranges::all_of(machines, in_level_two); ++second_count) {
+            lab.wait(1000);
+            for (Machine* machine : machines)
+                if (!machine->is_playing())
+                    machine->type({KEY_ENTER});
+        }
+        for (Machine* machine : machines)
+            EXPECT_TRUE(in_level_two(machine)) << "on " << ON(*machine, std::string(local_player().name));
     }
 
 private:
@@ -239,10 +296,14 @@ private:
     int departures_ = 0, tries_ = 0, joins_ = 0;
 };
 
-TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) { play(10); }
+TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {
+    play(10);
+    go_on_to_the_next_level();
+}
 
 TEST_F(LongNetgame, EndsWithTheSameKillTableEverywhere) {
     play(0);
+    go_on_to_the_next_level();
     const std::string table = ON(*machines[0], kill_table());
     for (Machine* machine : machines)
         EXPECT_EQ(ON(*machine, kill_table()), table) << "on " << ON(*machine, std::string(local_player().name));
