@@ -209,15 +209,10 @@ protected:
         lab.wait(500);
         for (Machine* machine : machines)
             EXPECT_EQ(ON(*machine, fly_out(game)), "") << "on " << ON(*machine, std::string(local_player().name));
-        const auto in_level_two = [](Machine* m) { return m->is_playing() && ON(*m, Current_level_num) == 2; };
-        for (int second_count = 0; second_count < 60 && !std::ranges::all_of(machines, in_level_two); ++second_count) {
-            lab.wait(1000);
+        if (!lab.wait_for_level(machines, 2, 60))
             for (Machine* machine : machines)
-                if (!machine->is_playing())
-                    machine->type({KEY_ENTER});
-        }
-        for (Machine* machine : machines)
-            EXPECT_TRUE(in_level_two(machine)) << "on " << ON(*machine, std::string(local_player().name));
+                ADD_FAILURE() << ON(*machine, std::string(local_player().name)) << " is in level "
+                              << ON(*machine, Current_level_num) << (machine->is_playing() ? "" : ", not playing");
     }
 
 private:

@@ -5,12 +5,14 @@
 #include "main/game/game.h"
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
+#include "main/game/sequence.h"
 #include "main/menus/main_menu.h"
 #include "main/pilot/pilot.h"
 #include "main/pilot/player_file.h"
 #include "net/protocol/engine.h"
 #include "support/screen_text.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <net/if.h>
@@ -274,6 +276,17 @@ bool NetworkLab::wait_until(const std::function<bool()>& condition, int patience
         wait(STEP_MS);
     }
     return true;
+}
+
+bool NetworkLab::wait_for_level(std::span<Machine* const> machines, int level, int patience_s) {
+    const auto is_there = [level](Machine* m) { return m->is_playing() && ON(*m, Current_level_num) == level; };
+    for (int second = 0; second < patience_s && !std::ranges::all_of(machines, is_there); ++second) {
+        wait(1000);
+        for (Machine* machine : machines)
+            if (!machine->is_playing())
+                machine->type({KEY_ENTER});
+    }
+    return std::ranges::all_of(machines, is_there);
 }
 
 void NetworkLab::add_server(int descriptor, std::function<void()> serve) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 // Moves the process, which must have no other thread yet, into a new namespace. False where that is not allowed.
@@ -131,6 +132,9 @@ public:
 
     void wait(int milliseconds);
     bool wait_until(const std::function<bool()>& condition, int patience_ms = GameDriver::PATIENCE_MS);
+    // Until each of the machines plays `level`, passing the screens between levels with Enter. False if one does not
+    // get there within `patience_s`.
+    bool wait_for_level(std::span<Machine* const> machines, int level, int patience_s);
 
     // Has `serve` called whenever the descriptor is readable, for a server that the machines talk to.
     void add_server(int descriptor, std::function<void()> serve);

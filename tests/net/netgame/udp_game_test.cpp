@@ -216,17 +216,9 @@ TEST_F(UdpGame, OutlivesItsHostAndGoesOnToTheNextLevel) {
     const std::array players{second, third, &fourth};
     for (Machine* machine : players)
         machine->run([](GameDriver& game) { fly_out(game); });
-    const auto in_level_two = [](Machine* m) { return m->is_playing() && ON(*m, Current_level_num) == 2; };
-    for (int second_count = 0; second_count < 40 && !std::ranges::all_of(players, in_level_two); ++second_count) {
-        lab.wait(1000);
-        for (Machine* machine : players)
-            if (!machine->is_playing())
-                machine->type({KEY_ENTER});
-    }
-    for (Machine* machine : players) {
-        EXPECT_TRUE(in_level_two(machine));
+    EXPECT_TRUE(lab.wait_for_level(players, 2, 40));
+    for (Machine* machine : players)
         EXPECT_EQ(ON(*machine, kill_matrix[1][2]), 3);
-    }
 
     second->type({KEY_ESC, KEY_ENTER});
     lab.wait(2000);
