@@ -159,13 +159,14 @@ TEST_F(Levels, DyingInTheExplodingMineCostsALifeAndStillAdvances) {
     EXPECT_FALSE(Fuelcen_control_center_destroyed);
 }
 
-TEST_F(Levels, ARefusedLevelFileIsFatal) {
+TEST_F(Levels, ARefusedLevelFileIsFatalAndSaysWhy) {
     start_short_mission(game);
     auto level = *read_file("short2.rkl");
     level.resize(level.size() / 3);
     ASSERT_TRUE(replace_file("short2.rkl", level));
     game.call([] { StartNewLevel(2); });
-    EXPECT_TRUE(contains(game.fatal_error(), "short2.rkl"));
+    EXPECT_TRUE(contains(game.fatal_error(), "Couldn't load level file <short2.rkl>: the mine data is cut short"))
+        << game.fatal_error();
 }
 
 } // namespace

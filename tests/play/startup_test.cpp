@@ -10,9 +10,9 @@
 namespace {
 
 // The program as it ships, on the real clock: only for runs that end by themselves.
-ProcessResult run_program(std::vector<std::string> words) {
+ProcessResult run_program(std::vector<std::string> words, std::string program = "korvane") {
     link_starter_data();
-    words.insert(words.begin(), {"korvane", "-notitles", "-nosound", "-nomusic", "-noserial", "-320x200"});
+    words.insert(words.begin(), {program, "-notitles", "-nosound", "-nomusic", "-noserial", "-320x200"});
     return run_in_child([&words] {
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -28,11 +28,14 @@ TEST(StartUp, HelpPrintsTheOptionsAndOpensNoVideo) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.output.starts_with("Q3V-Tessary v0.50\nBased on: KORVANE   v1.0\n\n System Options:\n\n  -fps  "));
     EXPECT_TRUE(contains(run.output, "\n  -help, -h, -?, ?   View this help screen\n\nvideo 0\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n  -maxfps <n>        Set maximum framerate (1-80)\n")) << "the limit it takes";
 }
 
 TEST(StartUp, NorunLoadsTheDataAndWritesNothing) {
-    const ProcessResult run = run_program({"-norun", "-verbose", "-xcontrol", "0x1ff", "16", "-xver", "3"});
+    const ProcessResult run =
+        run_program({"-norun", "-verbose", "-xcontrol", "0x1ff", "16", "-xver", "3"}, "../games/kv");
     EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(contains(run.output, "\nType '../games/kv -help' for a list of command-line options.\n"));
     for (const char* line : {"Using 320x200 ...", "menu using game resolution ...", "External Controller int: 0xff, "})
         EXPECT_TRUE(contains(run.output, line)) << line;
     EXPECT_FALSE(file_exists("korvane.cfg"));

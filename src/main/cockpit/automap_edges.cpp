@@ -76,7 +76,7 @@ void add_one_edge(int16_t a, int16_t b, int segnum, int sidenum, int color, uint
     if (edge->num_faces == 0) {
         ++Num_edges;
         edge->verts = {std::min(a, b), std::max(a, b)};
-        edge->flags = EDGE_DEFINING;
+        edge->flags = EDGE_USED | EDGE_DEFINING;
     }
     if (edge->num_faces == 0 || color != colors.wall)
         edge->color = uint8_t(color);

@@ -6,6 +6,7 @@
 #include <span>
 
 enum EdgeFlag : uint8_t {
+    EDGE_USED = 0x01,     // the slot holds an edge
     EDGE_DEFINING = 0x02, // a corner, not a seam in a flat wall: drawn even when it is not on the outline
     EDGE_FRONTIER = 0x04, // borders on unexplored space
     EDGE_HIDDEN = 0x08,   // of a secret door or a closed wall, which must look like rock

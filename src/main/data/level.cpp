@@ -17,6 +17,8 @@ constexpr int FIRST_LEVEL_VERSION = 1;
 constexpr int LEVEL_REFUSED = 1;
 constexpr int32_t FIRST_FIXED_WORD = 0x1E, SECOND_FIXED_WORD = -1; // after the palette name
 
+std::string refusal;
+
 struct LevelHeader {
     int32_t version, mine_offset, game_data_offset;
 };
@@ -47,19 +49,33 @@ LevelHeader read_header(CFILE& file) {
 // The block has no length of its own: it ends where the game data begins, or else with the file.
 bool load_mine(CFILE& file, const LevelHeader& header) {
     if (!seek_within(file, header.mine_offset))
-        return false;
+        return refuse_level("the mine data would start outside the file");
     int32_t length = bytes_left(file);
     if (header.game_data_offset > header.mine_offset)
         length = std::min(length, header.game_data_offset - header.mine_offset);
     const auto block = read_bytes(file, length);
-    return block && load_mine_data_compiled_new(*block, header.version);
+    return block ? load_mine_data_compiled_new(*block, header.version) : refuse_level("the mine data is cut short");
 }
 
 } // namespace
 
 int convert_tmap(int texture) { return texture < 0 ? texture : wrapped(texture, NumTextures); }
 
+bool refuse_level(std::string reason) {
+    if (refusal.empty())
+        refusal = std::move(reason);
+    return false;
+}
+
+bool refuse_level_count(const char* things, int count, int capacity) {
+    return refuse_level("too many " + std::string(things) + " (" + std::to_string(count) + "; at most " +
+                        std::to_string(capacity) + ")");
+}
+
+const char* level_refusal() { return refusal.c_str(); }
+
 int load_level(const char* file_name) {
+    refusal.clear();
     const CFileHandle file = cfopen(file_name);
     if (!file)
         Error("Can't open file <%s>\n", file_name);

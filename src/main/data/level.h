@@ -14,5 +14,8 @@ extern int Gamesave_num_org_robots; // robots in the level file
 // unusable. A missing file is fatal.
 int load_level(const char* file_name);
 
+// Why load_level refused the last file it refused, such as "too many segments (901; at most 900)".
+const char* level_refusal();
+
 // Wraps a texture number that the game data does not have.
 int convert_tmap(int texture);

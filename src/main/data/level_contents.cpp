@@ -9,6 +9,9 @@
 #include "main/world/trigger.h"
 #include "main/world/wall.h"
 
+#include <string>
+#include <tuple>
+
 namespace {
 
 constexpr uint16_t GAME_DATA_SIGNATURE = 0x6705;
@@ -34,8 +37,6 @@ template <class Stream> void fields(Stream& s, game_top_fileinfo& top) { s(top.s
 
 struct section {
     int32_t offset, count, size;
-
-    bool fits(int capacity) const { return count >= 0 && count <= capacity; }
 };
 
 struct game_fileinfo {
@@ -61,9 +62,22 @@ game_fileinfo read_fileinfo(CFILE& file, int version) {
 }
 
 bool fits_the_tables(const game_fileinfo& info) {
-    return info.objects.offset >= 0 && info.objects.count > 0 && info.objects.fits(MAX_OBJECTS) &&
-           info.walls.fits(MAX_WALLS) && info.doors.fits(MAX_ACTIVE_DOORS) && info.triggers.fits(MAX_TRIGGERS) &&
-           info.robot_makers.fits(MAX_ROBOT_CENTERS);
+    if (info.objects.offset < 0 || info.objects.count <= 0)
+        return refuse_level("the level has no objects");
+    const std::tuple<const section&, const char*, int> tables[] = {
+        {info.objects, "objects", MAX_OBJECTS},
+        {info.walls, "walls", MAX_WALLS},
+        {info.doors, "doors", MAX_ACTIVE_DOORS},
+        {info.triggers, "triggers", MAX_TRIGGERS},
+        {info.robot_makers, "robot makers", MAX_ROBOT_CENTERS},
+    };
+    for (const auto& [table, things, capacity] : tables) {
+        if (table.count < 0)
+            return refuse_level("the level has " + std::to_string(table.count) + " " + things);
+        if (table.count > capacity)
+            return refuse_level_count(things, table.count, capacity);
+    }
+    return true;
 }
 
 void read_level_name(CFILE& file, int version) {
@@ -231,8 +245,15 @@ GameDataResult load_game_data(CFILE& file) {
     game_top_fileinfo top;
     if (!read_record<TOP_FILEINFO_SIZE>(file, top))
         Error("Error reading game_top_fileinfo in gamesave.c");
-    if (top.signature != GAME_DATA_SIGNATURE || top.version < OLDEST_VERSION)
+    if (top.signature != GAME_DATA_SIGNATURE) {
+        refuse_level("the game data has the wrong signature");
         return GAME_DATA_REFUSED;
+    }
+    if (top.version < OLDEST_VERSION) {
+        refuse_level("the game data's version " + std::to_string(top.version) + " is older than " +
+                     std::to_string(OLDEST_VERSION));
+        return GAME_DATA_REFUSED;
+    }
 
     if (!seek_within(file, start))
         Error("Error seeking to game_fileinfo in gamesave.c");

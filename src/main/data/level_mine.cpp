@@ -8,6 +8,8 @@
 #include "main/world/stations.h"
 #include "main/world/wall.h"
 
+#include <string>
+
 namespace {
 
 constexpr int VERSION_WITH_INLINE_LIGHT = 1;
@@ -23,16 +25,20 @@ constexpr int UV_SHIFT = 5, CORNER_LIGHT_SHIFT = 1, INLINE_LIGHT_SHIFT = 4, EXTR
 void read_children(ByteReader& in, segment& seg, int mask) {
     for (int s = 0; s < SIDES_PER_SEGMENT; ++s) {
         seg.children[s] = (mask & 1 << s) ? in.read<int16_t>() : SEGMENT_NONE;
-        if (seg.children[s] < SEGMENT_EXIT || seg.children[s] >= Num_segments)
+        if (seg.children[s] < SEGMENT_EXIT || seg.children[s] >= Num_segments) {
+            refuse_level("a segment has neighbour " + std::to_string(seg.children[s]) + ", which is not in the mine");
             in.fail();
+        }
     }
 }
 
 void read_vertex_numbers(ByteReader& in, segment& seg) {
     in(seg.verts);
     for (int vertex : seg.verts)
-        if (!in_range(vertex, Num_vertices))
+        if (!in_range(vertex, Num_vertices)) {
+            refuse_level("a segment has vertex " + std::to_string(vertex) + ", which is not in the mine");
             in.fail();
+        }
 }
 
 void read_wall_numbers(ByteReader& in, segment& seg) {
@@ -40,8 +46,10 @@ void read_wall_numbers(ByteReader& in, segment& seg) {
     for (int s = 0; s < SIDES_PER_SEGMENT; ++s) {
         const int stored = (mask & 1 << s) ? in.read<uint8_t>() : NO_WALL_BYTE;
         seg.sides[s].wall_num = static_cast<int16_t>(stored == NO_WALL_BYTE ? -1 : stored);
-        if (seg.sides[s].wall_num >= MAX_WALLS)
+        if (seg.sides[s].wall_num >= MAX_WALLS) {
+            refuse_level("a side has wall " + std::to_string(stored) + ", more than the game holds");
             in.fail();
+        }
     }
 }
 
@@ -93,8 +101,12 @@ bool load_mine_data_compiled_new(std::span<const uint8_t> block, int version) {
     in.pad(1); // the block's own version
     const int vertex_count = in.read<uint16_t>();
     const int segment_count = in.read<uint16_t>();
-    if (vertex_count > MAX_VERTICES || segment_count == 0 || segment_count > MAX_SEGMENTS)
-        return false;
+    if (vertex_count > MAX_VERTICES)
+        return refuse_level_count("vertices", vertex_count, MAX_VERTICES);
+    if (segment_count > MAX_SEGMENTS)
+        return refuse_level_count("segments", segment_count, MAX_SEGMENTS);
+    if (segment_count == 0)
+        return refuse_level("the mine has no segments");
 
     fuelcen_reset();
     RobotCenters.fill({});
@@ -111,12 +123,16 @@ bool load_mine_data_compiled_new(std::span<const uint8_t> block, int version) {
         for (segment& seg : segments)
             read_extras(in, seg);
     if (!in.ok())
-        return false;
+        return refuse_level("the mine data is cut short");
 
     validate_segment_all();
-    for (segment& seg : segments)
-        if (!fuelcen_activate(seg, seg.special))
-            return false;
+    for (segment& seg : segments) {
+        if (fuelcen_activate(seg, seg.special))
+            continue;
+        return seg.special == SEGMENT_SPECIAL_ROBOT_MAKER && Num_robot_centers >= MAX_ROBOT_CENTERS
+                   ? refuse_level_count("robot makers", Num_robot_centers + 1, MAX_ROBOT_CENTERS)
+                   : refuse_level_count("stations", Num_fuelcenters + 1, MAX_STATIONS);
+    }
     reset_objects(1);
     return true;
 }

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 struct CFILE;
 struct object;
+
+// Notes why the file is refused, unless an earlier reason was noted, for level_refusal. Returns false.
+bool refuse_level(std::string reason);
+bool refuse_level_count(const char* things, int count, int capacity); // "too many THINGS (COUNT; at most CAPACITY)"
 
 // Fills the vertex and segment tables and makes the stations. False for a block that is cut short or names things
 // that cannot exist.

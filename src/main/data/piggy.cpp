@@ -48,6 +48,7 @@ namespace {
 constexpr int SOUND_BITS = 8, SOUND_FREQUENCY = 11025;
 constexpr int SOUND_SLACK = 16;
 constexpr int LOADING_TEXT_RISE = 22; // above the bottom of the screen
+constexpr int LOADING_TEXT_GRAY = 58; // light enough to read on any part of the title picture
 
 std::string archive_name;
 CFileHandle Piggy_fp;
@@ -118,7 +119,8 @@ void show_loading_text() {
         return;
     gr_set_current_canvas(nullptr);
     gr_set_curfont(Gamefonts[GFONT_SMALL]);
-    gr_set_fontcolor(gr_find_closest_color_current(20, 20, 20), TRANSPARENT_BACKGROUND);
+    gr_set_fontcolor(gr_find_closest_color_current(LOADING_TEXT_GRAY, LOADING_TEXT_GRAY, LOADING_TEXT_GRAY),
+                     TRANSPARENT_BACKGROUND);
     gr_printf(TEXT_CENTERED, grd_curscreen->height - LOADING_TEXT_RISE, "%s...", txt(TXT_LOADING_DATA));
     gr_update();
 }

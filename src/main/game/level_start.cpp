@@ -192,15 +192,18 @@ void LoadLevel(int level) {
     const char* file_name = get_level_file(level);
 
     show_boxed_message(txt(TXT_LOADING));
+    // A refused file leaves the mine half replaced, and flying it would go wrong in ways nobody could explain: the
+    // game ends here, with the reason.
     if (load_level(file_name) != 0)
-        Error("Couldn't load level file <%s>", file_name);
+        Error("Couldn't load level file <%s>: %s", file_name, level_refusal());
     Current_level_num = level;
     my_segments_checksum = netmisc_calc_segments_checksum();
     load_endlevel_data(level);
     clear_boxed_message();
 
     reset_network_objects();
-    init_exploding_walls();
+    init_exploding_walls(); // a wall still exploding in the last mine would go on at the side of its numbers in this
+                            // one
     local_player() = saved;
     set_sound_sources();
     songs_play_level_song(level);

@@ -39,7 +39,7 @@ constexpr struct {
 } HELP[] = {
     {"\n System Options:\n", nullptr},
     {"-fps", "Enable FPS indicator by default"},
-    {"-maxfps <n>", "Set maximum framerate (1-100)"},
+    {"-maxfps <n>", "Set maximum framerate (1-80)"},
     {"-missiondir <d>", "Set alternate mission dir to <d>"},
     {"-hudlog", "Start hudlog immediately"},
     {"-hudlogdir <d>", "Log hud messages in directory <d>"},

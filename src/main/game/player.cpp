@@ -35,6 +35,8 @@ uint16_t initial_missiles() { return static_cast<uint16_t>(MISSILES_ON_EASIEST_L
 fix initial_shields() {
     if (Lhandicap)
         return handicap;
+    // Starting weaker is a player's own choice, told to everybody when it is made; only a handicap above 100 needs
+    // the master's leave.
     return is_multiplayer() ? std::min(handicap, INITIAL_SHIELDS) : INITIAL_SHIELDS;
 }
 

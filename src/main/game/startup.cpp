@@ -168,7 +168,7 @@ int korvane_main(int argc, char** argv) {
         set_exit_message("%s", "");
         return EXIT_SUCCESS;
     }
-    std::puts("\nType 'q3v-tessary-gl/sdl -help' for a list of command-line options.");
+    std::printf("\nType '%s -help' for a list of command-line options.\n", argc > 0 && *argv[0] ? argv[0] : "korvane");
 
     read_game_options();
     start_devices();

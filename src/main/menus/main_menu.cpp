@@ -38,7 +38,7 @@
 namespace {
 
 constexpr fix IDLE_TIME_BEFORE_DEMO = 45_fx;
-constexpr Rgb NOTICE_COLOR{12, 12, 12};
+constexpr Rgb NOTICE_COLOR{40, 40, 40}; // quiet, but still to be read on the menu's background
 constexpr int FIRST_LEVEL = 1;
 
 constexpr std::array MAIN_MENU_OPTIONS{OPTION_NEW_GAME,    OPTION_RESTORE_GAME, OPTION_CPU_SPEED,

@@ -56,14 +56,14 @@ bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms
 std::optional<vms_vector> find_plane_line_intersection(const line_move& move, const side_face& face, fix radius) {
     const vms_vector step = move.p1 - move.p0;
     const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
-    const fix descent = -vm_vec_dotprod(face.normal, step);
+    const fix approach = -vm_vec_dotprod(face.normal, step); // how much nearer the plane the move ends
 
-    const bool beyond_end = descent > 0 ? height > descent : height < descent;
-    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{descent});
+    const bool beyond_end = approach > 0 ? height > approach : height < approach;
+    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{approach});
     if (beyond_end || would_overflow)
         return std::nullopt;
 
-    return move.p0 + vm_vec_scale2(step, height, descent);
+    return move.p0 + vm_vec_scale2(step, height, approach);
 }
 
 fix calc_det_value(const vms_vector& a, const vms_vector& b, const vms_vector& c) {

@@ -105,7 +105,7 @@ TEST(AutomapEdges, WallsGetTheirColoursAndFlags) {
 
     const auto colored = [](Rgb color, int flags) {
         return edges_where([&](const automap_edge& e) {
-            return e.color == closest_color(color) && (e.flags & ~EDGE_DEFINING) == flags;
+            return e.color == closest_color(color) && (e.flags & ~(EDGE_USED | EDGE_DEFINING)) == flags;
         });
     };
     EXPECT_EQ(colored(RED_DOOR, EDGE_NO_FADE), 4);
@@ -114,6 +114,8 @@ TEST(AutomapEdges, WallsGetTheirColoursAndFlags) {
     EXPECT_EQ(colored(START, 0), 12);
     // Of the rings between segments, none is a corner.
     EXPECT_EQ(edges_where([](const automap_edge& e) { return e.flags & EDGE_DEFINING; }), 8 * 4 + 2 * 4);
+    // Nine rings of four and four lengthwise in each of the eight cubes, each marked as a slot in use.
+    EXPECT_EQ(edges_where([](const automap_edge& e) { return e.flags & EDGE_USED; }), 9 * 4 + 8 * 4);
 }
 
 TEST(AutomapEdges, FullMapShowsUnvisitedSegmentsInBlue) {

@@ -208,45 +208,51 @@ TEST_F(LevelFile, TheNewerVariantWarnsOfTriggersThatItCannotExpress) {
     EXPECT_EQ(Triggers[0].flags, 0);
 }
 
-TEST_F(LevelFile, ImpossibleLevelsAreRefused) {
+TEST_F(LevelFile, ImpossibleLevelsAreRefusedWithTheReason) {
     const std::pair<const char*, void (*)(Level&)> damages[]{
-        {"901 segments", [](Level& l) { l.segments.resize(901, l.segments[2]); }},
-        {"3601 vertices", [](Level& l) { l.vertices.resize(3601); }},
-        {"no segment", [](Level& l) { l.segments.clear(); }},
-        {"no object", [](Level& l) { l.objects.clear(); }},
-        {"351 objects", [](Level& l) { l.objects.resize(351); }},
-        {"176 walls", [](Level& l) { l.walls.resize(176); }},
-        {"51 doors", [](Level& l) { l.open_doors.resize(51); }},
-        {"101 triggers", [](Level& l) { l.triggers.resize(101); }},
-        {"21 maker records", [](Level& l) { l.makers.resize(21); }},
-        {"21 maker segments", [](Level& l) { l.segments.resize(23, l.segments[1]); }},
-        {"51 stations", [](Level& l) { l.segments.resize(52, l.segments[2]); }},
-        {"vertex 16", [](Level& l) { l.segments[1].verts[3] = 16; }},
-        {"child 3",
+        {"too many segments (901; at most 900)", [](Level& l) { l.segments.resize(901, l.segments[2]); }},
+        {"too many vertices (3601; at most 3600)", [](Level& l) { l.vertices.resize(3601); }},
+        {"the mine has no segments", [](Level& l) { l.segments.clear(); }},
+        {"the level has no objects", [](Level& l) { l.objects.clear(); }},
+        {"too many objects (351; at most 350)", [](Level& l) { l.objects.resize(351); }},
+        {"too many walls (176; at most 175)", [](Level& l) { l.walls.resize(176); }},
+        {"too many doors (51; at most 50)", [](Level& l) { l.open_doors.resize(51); }},
+        {"too many triggers (101; at most 100)", [](Level& l) { l.triggers.resize(101); }},
+        {"too many robot makers (21; at most 20)", [](Level& l) { l.makers.resize(21); }},
+        {"too many robot makers (21; at most 20)", [](Level& l) { l.segments.resize(23, l.segments[1]); }},
+        {"too many stations (51; at most 50)", [](Level& l) { l.segments.resize(52, l.segments[2]); }},
+        {"a segment has vertex 16, which is not in the mine", [](Level& l) { l.segments[1].verts[3] = 16; }},
+        {"a segment has neighbour 3, which is not in the mine",
          [](Level& l) {
              l.side({2, FRONT}).child = 3;
          }},
-        {"child -3",
+        {"a segment has neighbour -3, which is not in the mine",
          [](Level& l) {
              l.side({2, FRONT}).child = -3;
          }},
-        {"wall 175",
+        {"a side has wall 175, more than the game holds",
          [](Level& l) {
              l.side({2, FRONT}).wall = 175;
          }},
     };
-    for (const auto& [what, damage] : damages) {
+    for (const auto& [reason, damage] : damages) {
         Level level = furnished_mine();
         damage(level);
-        EXPECT_EQ(load(write_level(level)), 1) << what;
+        EXPECT_EQ(load(write_level(level)), 1) << reason;
+        EXPECT_STREQ(level_refusal(), reason);
     }
 
     EXPECT_EQ(load(write_level(furnished_mine(), {1, 21})), 1);
+    EXPECT_STREQ(level_refusal(), "the game data's version 21 is older than 22");
     Bytes file = write_level(furnished_mine());
     patch_header(file, WALLS_ENTRY + COUNT, -1);
     EXPECT_EQ(load(file), 1);
+    EXPECT_STREQ(level_refusal(), "the level has -1 walls");
     file.resize(int_at(file, 12) - 1);
-    EXPECT_EQ(load(file), 1) << "a mine block that is cut short";
+    EXPECT_EQ(load(file), 1);
+    EXPECT_STREQ(level_refusal(), "the mine data is cut short");
+    EXPECT_EQ(load(write_level(furnished_mine())), 0);
+    EXPECT_STREQ(level_refusal(), "") << "a level that loads leaves no reason behind";
 }
 
 TEST_F(LevelFile, UnreadableFilesAreFatal) {

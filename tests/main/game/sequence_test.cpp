@@ -5,8 +5,10 @@
 #include "main/game/bonus.h"
 #include "main/game/cheats.h"
 #include "main/game/game_mode.h"
+#include "main/game/options.h"
 #include "main/game/player_start.h"
 #include "support/corridor.h"
+#include "support/input.h"
 #include "support/process.h"
 #include "support/short_mission.h"
 
@@ -42,17 +44,20 @@ TEST(Bonus, GrowsWithTheDifficulty) {
     EXPECT_EQ(level_bonus(pilot).total(), 0);
 }
 
-TEST(NewShip, TakesAHandicapOnlyInMultiplayerOrByTheMastersLeave) {
-    const std::tuple<int, bool, int, int> cases[] = {{GAME_MODE_NORMAL, false, 50, 100},
-                                                     {GAME_MODE_NETWORK, false, 50, 50},
-                                                     {GAME_MODE_NETWORK, false, 150, 100},
-                                                     {GAME_MODE_NETWORK, true, 150, 150}};
-    for (const auto& [mode, leave, wanted, shields] : cases) {
+// A pilot who starts with "-handicap" may start weaker in a multiplayer game without asking anybody, but never
+// stronger; alone, he always starts with the usual shields. The master's leave for more is a chat test.
+TEST(NewShip, TakesTheHandicapOfTheCommandLineOnlyInMultiplayerAndAtMostAHundred) {
+    const std::tuple<int, const char*, int> cases[] = {{GAME_MODE_NORMAL, "50", 100},
+                                                       {GAME_MODE_NETWORK, "50", 50},
+                                                       {GAME_MODE_NETWORK | GAME_MODE_COOP, "1", 1},
+                                                       {GAME_MODE_SERIAL, "150", 100},
+                                                       {GAME_MODE_NETWORK, "250", 100}};
+    for (const auto& [mode, wanted, shields] : cases) {
+        set_arguments({"-handicap", wanted});
+        read_game_options();
         Game_mode = mode;
-        Lhandicap = leave;
-        handicap = i2f(wanted);
         init_player_stats_new_ship();
-        EXPECT_EQ(local_player().shields, i2f(shields));
+        EXPECT_EQ(local_player().shields, i2f(shields)) << mode << ' ' << wanted;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "main/game/game_mode.h"
 #include "main/game/sequence.h"
 #include "main/menus/briefing_script.h"
+#include "main/render/game_fonts.h"
 #include "support/front_end.h"
 #include "support/process.h"
 #include "support/test_screen.h"
@@ -132,5 +133,56 @@ TEST(Briefing, TheStarterScriptsHaveEveryMessage) {
             EXPECT_GT(transcript(get_briefing_message(script, message).value_or("")).size(), 50u) << message;
     }
 }
+
+// The starter briefings type their tables with a tab stop, in pixels. In every font that a briefing may be typed in,
+// a blank at least must part the columns, and the right one must end inside the text area.
+class StarterBriefingAt : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(StarterBriefingAt, KeepsTheColumnsOfATableApartAndInsideTheTextArea) {
+    constexpr int NARROWEST_TEXT_AREA = 257; // in 320x200 units: the screens that have a picture at their right
+    GameInMenu game(GetParam());
+    gr_set_curfont(Gamefonts[GFONT_SMALL]);
+    const auto width = [](std::string_view text) { // as the typewriter advances, a character at a time
+        int sum = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            sum += gr_get_string_size(text.substr(i, 1)).width;
+        return sum;
+    };
+    const int area_width = NARROWEST_TEXT_AREA * grd_curscreen->width / 320;
+    const std::string script = datagen::read_asset("briefing.tex");
+    int rows = 0;
+    for (int message = 1; message <= 40; ++message) {
+        int tab_stop = 0;
+        std::string left, right;
+        bool tabbed = false;
+        for (ScriptReader reader(get_briefing_message(script, message).value_or(""));;) {
+            const ScriptStep step = reader.next();
+            if (step.kind == ScriptStep::TAB_STOP)
+                tab_stop = step.number();
+            else if (step.kind == ScriptStep::TAB)
+                tabbed = true;
+            else if (step.kind == ScriptStep::CHARACTER)
+                (tabbed ? right : left) += step.text;
+            if (step.kind != ScriptStep::NEW_LINE && step.kind != ScriptStep::END_OF_MESSAGE)
+                continue;
+            if (tabbed) {
+                ++rows;
+                EXPECT_LE(width(left) + width(" "), tab_stop) << left << " | " << right;
+                EXPECT_LE(tab_stop + width(right), area_width) << left << " | " << right;
+            }
+            left.clear();
+            right.clear();
+            tabbed = false;
+            if (step.kind == ScriptStep::END_OF_MESSAGE)
+                break;
+        }
+    }
+    EXPECT_EQ(rows, 4 + 5 + 3) << "the rows of the table of buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Briefing, StarterBriefingAt,
+                         testing::Values(std::vector<std::string>{"-320x200"}, std::vector<std::string>{"-320x240"},
+                                         std::vector<std::string>{"-640x480"},
+                                         std::vector<std::string>{"-640x480", "-hiresfont"}));
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/safe_file.h"
 #include "core/strings.h"
+#include "main/game/player.h"
 #include "main/multi/bans.h"
 #include "main/multi/ignore_list.h"
 #include "net/protocol/records.h"
@@ -129,17 +130,24 @@ TEST_F(Chat, OnlyTheMasterKicksAndBans) {
 }
 
 TEST_F(Chat, AHandicapAboveAHundredNeedsTheMastersLeave) {
+    const auto next_ship_shields = [] {
+        init_player_stats_new_ship();
+        return local_player().shields;
+    };
     play_as(BOB);
     enter("/handicap 40");
+    EXPECT_EQ(next_ship_shields(), 40_fx) << "starting weaker needs nobody's leave";
     EXPECT_EQ(enter("/handicap 150"), "Master permission required. Requesting...\nMessage sent to nobody.");
     say(CAT, "bob:handicap 150");
     EXPECT_EQ(shown(ANN, "bob:handicap 201"), "Invalid handicap by game master");
     EXPECT_EQ(std::pair(handicap, Lhandicap), std::pair(40_fx, false));
+    EXPECT_EQ(next_ship_shields(), 40_fx);
 
     multi_send_message_start();
     type("half a li");
     say(ANN, "bob:handicap 150");
     EXPECT_EQ(std::pair(handicap, Lhandicap), std::pair(150_fx, true));
+    EXPECT_EQ(next_ship_shields(), 150_fx);
     EXPECT_STREQ(Network_message, "half a li");
     EXPECT_EQ(lines_sent_to(ANN), (Lines{"I am using a handicap of 40.", "BOB requests handicap of 150",
                                          "Send BOB:handicap 150 to allow", "Handicap set to 150 by game master"}));
