@@ -28,12 +28,14 @@ struct key_state {
 struct typed_key {
     int code;
     fix time;
+    unsigned press; // the button event, or the change of one key, that queued it
 };
 
 struct keyboard_state {
     std::array<key_state, NUM_KEYS> keys;
     std::array<typed_key, KEY_BUFFER_SIZE> buffer;
     unsigned head, tail;
+    unsigned presses;
 };
 
 keyboard_state keyboard;
@@ -46,7 +48,7 @@ void queue_key(int code) {
     if (next == keyboard.head)
         return;
     const int flags = key_get_shift_status() | (keyd_pressed[KEY_DELETE] ? KEY_WITH_DELETE : 0);
-    keyboard.buffer[keyboard.tail] = {code | flags, keyd_time_when_last_pressed};
+    keyboard.buffer[keyboard.tail] = {code | flags, keyd_time_when_last_pressed, keyboard.presses};
     keyboard.tail = next;
 }
 
@@ -71,6 +73,28 @@ void release(int code) {
     key.repeat_count = 0;
     key.time_held_down += timer_get_fixed_seconds() - key.time_went_down;
     ++key.up_count;
+}
+
+void set_state(int code, bool down) {
+    if (down)
+        hold(code);
+    else if (is_down(code))
+        release(code);
+}
+
+unsigned next_entry(unsigned entry) { return (entry + 1) % KEY_BUFFER_SIZE; }
+
+int modifier_flag(int code) {
+    switch (code & KEY_CODE_MASK) {
+    case KEY_LSHIFT:
+    case KEY_RSHIFT: return KEY_SHIFTED;
+    case KEY_LALT:
+    case KEY_RALT: return KEY_ALTED;
+    case KEY_LCTRL:
+    case KEY_RCTRL: return KEY_CTRLED;
+    case KEY_DELETE: return KEY_WITH_DELETE;
+    default: return 0;
+    }
 }
 
 key_state* current_state(int code) {
@@ -98,17 +122,16 @@ void key_flush() {
 }
 
 void key_set_state(int code, bool down) {
-    if (down)
-        hold(code);
-    else if (is_down(code))
-        release(code);
+    ++keyboard.presses;
+    set_state(code, down);
 }
 
 // From the top down, so that the button that is both Alt and Tab has Alt down by the time Tab is typed.
 void key_handler(const SDL_JoyButtonEvent& event) {
     const bool pressed = event.type == SDL_JOYBUTTONDOWN;
+    ++keyboard.presses;
     for (int code = NUM_KEYS - 1; code >= 0; --code)
-        key_set_state(code, key_properties[code].button == event.button ? pressed : is_down(code));
+        set_state(code, key_properties[code].button == event.button ? pressed : is_down(code));
 }
 
 bool key_checkch() {
@@ -123,9 +146,39 @@ int key_inkey_time(fix& time_typed) {
     if (!key_checkch())
         return 0;
     const typed_key typed = keyboard.buffer[keyboard.head];
-    keyboard.head = (keyboard.head + 1) % KEY_BUFFER_SIZE;
+    keyboard.head = next_entry(keyboard.head);
     time_typed = typed.time;
     return typed.code;
+}
+
+// The codes of one press are taken out wherever they stand: a key held through the same event may lie between them.
+int key_inkey_press() {
+    key_init();
+    if (!key_checkch()) {
+        kv_delay(1);
+        return 0;
+    }
+    const typed_key first = keyboard.buffer[keyboard.head];
+    keyboard.head = next_entry(keyboard.head);
+    const int button = key_properties[first.code & KEY_CODE_MASK].button;
+    const auto of_this_press = [&](const typed_key& typed) {
+        return typed.press == first.press && key_properties[typed.code & KEY_CODE_MASK].button == button;
+    };
+
+    int code = first.code, own_modifiers = modifier_flag(first.code);
+    unsigned kept = keyboard.head;
+    for (unsigned entry = keyboard.head; entry != keyboard.tail; entry = next_entry(entry)) {
+        const typed_key typed = keyboard.buffer[entry];
+        if (of_this_press(typed)) {
+            code = typed.code;
+            own_modifiers |= modifier_flag(typed.code);
+        } else {
+            keyboard.buffer[kept] = typed;
+            kept = next_entry(kept);
+        }
+    }
+    keyboard.tail = kept;
+    return code & ~own_modifiers;
 }
 
 int key_inkey() {

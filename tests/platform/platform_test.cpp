@@ -16,12 +16,14 @@ namespace {
 
 using Codes = std::vector<int>;
 
-Codes typed_keys() {
+Codes typed_keys(int (*reader)() = key_inkey) {
     Codes codes;
-    while (const int code = key_inkey())
+    while (const int code = reader())
         codes.push_back(code);
     return codes;
 }
+
+Codes pressed_keys() { return typed_keys(key_inkey_press); }
 
 void push_key(SDLKey key, bool down) {
     SDL_Event event{};
@@ -73,6 +75,32 @@ TEST(Keys, ButtonsTypeTheirCodesHighestFirst) {
     EXPECT_EQ(key_down_count(256), 0);
     EXPECT_EQ(key_to_ascii(KEY_SHIFTED | KEY_A), 'A');
     EXPECT_EQ(key_to_ascii(KEY_UP), NO_ASCII);
+}
+
+TEST(Keys, EachPressReachesTheMenusAsOneCode) {
+    start_platform();
+    const std::pair<int, int> cases[] = {
+        {BUTTON_START, KEY_ESC}, {BUTTON_SELECT, KEY_TAB}, {BUTTON_B, KEY_ENTER}, {BUTTON_UP_LEFT, KEY_PAD7}};
+    for (const auto& [button, code] : cases) {
+        tap_button(button);
+        EXPECT_EQ(pressed_keys(), Codes{code}) << "button " << button;
+    }
+    tap_button(BUTTON_B);
+    tap_button(BUTTON_B);
+    EXPECT_EQ(pressed_keys(), (Codes{KEY_ENTER, KEY_ENTER})) << "two presses before the first is read";
+
+    press_button(BUTTON_SELECT);
+    tap_button(BUTTON_START);
+    release_button(BUTTON_SELECT);
+    EXPECT_EQ(pressed_keys(), (Codes{KEY_TAB, KEY_ALTED | KEY_ESC})) << "the Alt of another button stays";
+
+    // The 31st event, which repeats A, is B's press: A's code lands between B's two.
+    press_button(BUTTON_A);
+    for (int event = 2; event < 30; event += 2)
+        tap_button(BUTTON_STICK);
+    press_button(BUTTON_STICK);
+    press_button(BUTTON_B);
+    EXPECT_EQ(pressed_keys(), (Codes{KEY_A, KEY_ENTER, KEY_A}));
 }
 
 TEST(Keys, AHeldKeyRepeatsOnButtonEventsNotOnTime) {

@@ -16,6 +16,7 @@
 #include "main/world/wall.h"
 #include "support/game_driver.h"
 #include "support/process.h"
+#include "support/screen_text.h"
 #include "support/short_mission.h"
 
 #include <csignal>
@@ -133,6 +134,39 @@ TEST(SavedGames, ALevelInProgressComesBackInANewProcess) {
     EXPECT_TRUE(restored == read_file("expected"));
 }
 
+// Every step by buttons: B starts the name, the letter buttons type it, B saves; on the load screen a letter
+// button goes to the game of that name.
+TEST(SavedGames, AGameNamedWithTheButtonsLoadsByThatName) {
+    constexpr int FIRST_SCORE = 100, SECOND_SCORE = 200;
+    play_in_another_process([](GameDriver& game) {
+        game.start_flying();
+        local_player().score = FIRST_SCORE;
+        game.chord(BUTTON_SELECT, BUTTON_START);
+        game.tap({BUTTON_B, BUTTON_R, BUTTON_A, BUTTON_Y});
+        game.screenshot("save_by_buttons_1_naming");
+        game.tap(BUTTON_B);
+        EXPECT_TRUE(game.is_flying());
+
+        local_player().score = SECOND_SCORE;
+        game.chord(BUTTON_SELECT, BUTTON_START);
+        game.tap({BUTTON_DOWN, BUTTON_B, BUTTON_X, BUTTON_L, BUTTON_DOWN_LEFT, BUTTON_B});
+        EXPECT_TRUE(game.is_flying());
+    });
+    for (const auto& [file, name] : {std::pair{"a.sg0", "ray"}, {"a.sg1", "xl1"}}) {
+        const Bytes bytes = read_file(file).value_or(Bytes(THUMBNAIL));
+        EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[8]), name) << file;
+    }
+
+    GameDriver game;
+    choose_load_game(game);
+    game.screenshot("save_by_buttons_2_chooser");
+    EXPECT_TRUE(screen_shows("ray"));
+    EXPECT_TRUE(screen_shows("xl1"));
+    game.tap({BUTTON_X, BUTTON_B});
+    ASSERT_TRUE(game.is_flying());
+    EXPECT_EQ(local_player().score, SECOND_SCORE);
+}
+
 TEST(SavedGames, OneMadeAtABriefingShowsItAgainAndStartsThatLevel) {
     play_in_another_process([](GameDriver& game) {
         game.start_flying();
@@ -140,7 +174,7 @@ TEST(SavedGames, OneMadeAtABriefingShowsItAgainAndStartsThatLevel) {
         local_player().secondary_ammo[SECONDARY_STANDARD] = 0;
         game.call([] { AdvanceLevel(false); });
         game.type(KEY_ALTED | KEY_F2);
-        game.tap(BUTTON_B);
+        game.tap({BUTTON_B, BUTTON_B}); // without a name
     });
     EXPECT_EQ(read_file("a.sg0").value().size(), 5207u);
 

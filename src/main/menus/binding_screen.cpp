@@ -60,7 +60,7 @@ public:
         draw_all();
         for (Pointer pointer;;) {
             gr_update();
-            const int key = key_inkey();
+            const int key = key_inkey_press();
             pointer.read();
             if ((game_runs_ && multi_menu_poll() == -1) || key == KEY_ESC ||
                 (pointer.released && view_.is_over_close_box(pointer)))

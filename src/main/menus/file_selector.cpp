@@ -150,7 +150,7 @@ public:
             fade_in_if_dark();
 
             pointer_.read();
-            key = key_inkey();
+            key = key_inkey_press();
             if (is_choosing_key(key) || clicked_again(names))
                 return CHOSEN;
             if ((key == KEY_ESC && allow_abort_) || (pointer_.released && pointer_.over(frame_.close_box)))

@@ -58,7 +58,7 @@ int newmenu_listbox1(const char* title, std::span<const char*> items, bool allow
 
     for (Pointer pointer;;) {
         pointer.read();
-        int key = key_inkey();
+        int key = key_inkey_press();
         if (callback && callback(list.current, count, items, key))
             list.invalidate();
         const auto shown = items.first(std::clamp(count, 0, int(items.size())));

@@ -56,7 +56,7 @@ public:
     int run(MenuPoll poll, bool game_runs) {
         while (!result_) {
             pointer_.read();
-            int key = keypad_as_digit(key_inkey());
+            int key = keypad_as_digit(key_inkey_press());
             if (poll) {
                 raster_canvas window = view_.window(); // the items' positions are within it
                 const CanvasScope in_menu(&window);
@@ -218,7 +218,7 @@ int newmenu_do3_real(const MenuLook& look, std::span<menu_item> items, MenuPoll 
     const ModalInput input;
     gr_update();
 
-    // The console's choosing button queues two Enter codes. These flushes keep the second out of the next menu.
+    // What was typed before the menu came up was meant for the screen under it.
     game_flush_inputs();
     const int result = MenuLoop(items, view, start_item).run(poll, game_runs);
     game_flush_inputs();

@@ -121,7 +121,7 @@ bool wait_for_viewer(ScorePage& page, const score_table& table, int highlight) {
         gr_update();
         pacer.wait(GLOW_STEP_TIME);
 
-        const int key = key_inkey();
+        const int key = key_inkey_press();
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_SPACE || any_button_pressed())
             return false;
         if (key == KEY_PRINT_SCREEN)

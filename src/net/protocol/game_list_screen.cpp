@@ -39,7 +39,7 @@ public:
         netlist_redraw();
         for (;;) {
             keep_list_current();
-            switch (const int key = key_inkey()) {
+            switch (const int key = key_inkey_press()) {
             case KEY_ENTER:
             case KEY_PAD_ENTER: return GameChoice{selected_game_, false};
             case KEY_O: return GameChoice{selected_game_, true};

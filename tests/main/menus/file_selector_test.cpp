@@ -6,11 +6,14 @@
 #include "main/menus/list_box.h"
 #include "main/menus/menu.h"
 #include "main/pilot/pilot.h"
+#include "platform/keys.h"
 #include "support/front_end.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr int STILL_OPEN = 1000;
 
 struct SelectorTest : testing::Test {
     void open(const char* pattern) {
@@ -80,6 +83,28 @@ TEST_F(SelectorTest, AnEmptyListIsReportedUnlessTheUserEmptiedIt) {
         game.tap(BUTTON_B);
         EXPECT_FALSE(chosen);
     }
+}
+
+// What B leaves in the buffer would choose again in the main menu underneath.
+TEST_F(SelectorTest, APressOfBChoosesOnceInTheSelectorAndInTheListBox) {
+    put_file("b.plr", "");
+    std::array items{"alpha", "beta"};
+    int result = STILL_OPEN, left_over = STILL_OPEN;
+    game.call([&] {
+        chosen = newmenu_get_filename("Pick one", PILOT_PATTERN, true);
+        left_over = key_peekkey();
+    });
+    game.tap(BUTTON_B);
+    EXPECT_EQ(chosen, "a");
+    EXPECT_EQ(left_over, 0);
+
+    game.call([&] {
+        result = newmenu_listbox1("List", items, true, 1, {});
+        left_over = key_peekkey();
+    });
+    game.tap(BUTTON_B);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(left_over, 0);
 }
 
 TEST_F(SelectorTest, ListBoxShowsItselfAndObeysItsCallback) {

@@ -80,6 +80,10 @@ TEST_F(MenuTest, StartsAndWrapsPastTexts) {
         EXPECT_EQ(result, chosen) << "from " << start << " with key " << key;
     }
 
+    open(items, 1);
+    game.tap({BUTTON_SELECT, BUTTON_B});
+    EXPECT_EQ(result, 2) << "Select is the next item";
+
     open(std::span(items).first(1));
     game.type_keys({KEY_UP, KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(result, 0);
@@ -94,6 +98,10 @@ TEST_F(MenuTest, InputsTakeOnlyAllowedCharactersAndNeverTheChoosingKey) {
     game.tap(BUTTON_VOLUME_UP);
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(text, "keep");
+    open(items);
+    game.tap(BUTTON_START);
+    EXPECT_EQ(result, MENU_LEFT);
+    EXPECT_STREQ(text, "keep") << "Start only goes back";
 
     const AllowedChars limit(FILE_NAME_CHARS);
     open(items);
@@ -112,7 +120,13 @@ TEST_F(MenuTest, AnEmptySlotIsClearedForEditingAndComesBackOnEsc) {
     EXPECT_EQ(slot, txt(TXT_EMPTY));
     EXPECT_EQ(result, STILL_OPEN);
     game.tap(BUTTON_B);
-    EXPECT_EQ(result, 0) << "the button's two codes start and end the edit";
+    EXPECT_EQ(result, STILL_OPEN) << "one press only starts the edit";
+    game.tap({BUTTON_Y, BUTTON_UP_RIGHT, BUTTON_START});
+    EXPECT_EQ(slot, txt(TXT_EMPTY)) << "and one press of Start only ends it";
+    EXPECT_EQ(result, STILL_OPEN);
+    game.tap({BUTTON_B, BUTTON_Y, BUTTON_UP_RIGHT, BUTTON_B});
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(slot.c_str(), "y9");
 }
 
 TEST_F(MenuTest, RadioGroupsSettleAndAPollCanClose) {
