@@ -143,8 +143,6 @@ private:
         return key == KEY_ESC;
     }
 
-    // Keys are not flushed here: the console's Esc button sends Backspace first, which turns the page, and the Esc
-    // after it must still arrive.
     bool escape_while_waiting() {
         for (const fix start = timer_get_fixed_seconds(); timer_get_fixed_seconds() - start < PAGE_TIME_OUT;) {
             flash_cursor();

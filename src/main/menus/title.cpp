@@ -40,7 +40,7 @@ void title_save_game() {
 } // namespace
 
 int local_key_inkey() {
-    const int key = key_inkey();
+    const int key = key_inkey_press();
     if (key == SAVE_GAME_KEY)
         title_save_game();
     else if (key == KEY_PRINT_SCREEN)

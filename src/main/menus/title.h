@@ -11,5 +11,6 @@ enum TitleMode {
 // True when the picture stays on the screen.
 bool show_title_screen(const char* picture, TitleMode mode);
 
-// The next key. The keys for saving between levels and for a screenshot do their work and count as none.
+// The next press, as one code however many keys its button drives. The keys for saving between levels and for a
+// screenshot do their work and count as none.
 int local_key_inkey();

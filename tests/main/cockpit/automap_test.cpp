@@ -70,6 +70,10 @@ TEST(Automap, ShowsWhatWasSeenWhileTimeStandsStill) {
     game.type(KEY_ALTED | KEY_F);
     EXPECT_GT(edges_in(5), 0);
 
+    const bool full_screen = gr_check_fullscreen();
+    game.chord(BUTTON_SELECT, BUTTON_B);
+    EXPECT_NE(gr_check_fullscreen(), full_screen) << "one press, one toggle";
+
     EXPECT_EQ(GameTime, opened_at);
     game.tap(BUTTON_START);
     EXPECT_TRUE(game.is_flying());

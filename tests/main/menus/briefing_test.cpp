@@ -102,6 +102,27 @@ TEST_P(BriefingAtSize, TypesShowsExhibitsAndTurnsPages) {
 
 INSTANTIATE_TEST_SUITE_P(Briefing, BriefingAtSize, testing::Values("-320x200", "-640x480"));
 
+// B drives two keys and Start two others; each press must still be one action: B turns one page and leaves the next
+// to be typed at its pace, and Start leaves the briefing from any page.
+TEST(Briefing, OnePressOfAButtonIsOneAction) {
+    put_file("briefing.tex", "$S6\nfirst\n$P\n$C3\n..........\n$P\nthird\n$P\nlast");
+    GameInMenu game({"-320x200"});
+    game.call([] { do_briefing_screens(2); });
+    const auto red_pixels = [] {
+        return count_pixels(grd_curscreen->canvas.bitmap, gr_find_closest_color_current(63, 0, 0));
+    };
+    game.wait(1000);
+    const int red_before = red_pixels();
+    game.tap(BUTTON_B);
+    game.wait(28 * 2);
+    const int dots = red_pixels() - red_before;
+    EXPECT_GT(dots, 0) << "B turned the page";
+    EXPECT_LT(dots, 10) << "the same press also hurried the next page";
+    EXPECT_FALSE(game.call_finished());
+    game.tap(BUTTON_START);
+    EXPECT_TRUE(game.wait_until([&] { return game.call_finished(); }, 1000)) << "Start leaves the briefing";
+}
+
 TEST(Briefing, APageTurnsByItselfAfterFiveMinutesAndMissingMessagesAreSkipped) {
     put_file("endreg.tex", "$S2\n$S\n");
     GameInMenu game({"-320x100"});
