@@ -112,10 +112,8 @@ template <size_t N> y_bounds<N> compute_y_bounds(std::span<const tmap_vertex<N>>
 // Calls draw(row, left values, right values) for the rows of a clockwise polygon from first_row to last_row. The
 // last row that is reached is drawn even if it lies above first_row.
 template <size_t N, class DrawSpan>
-void walk_edges(std::span<const tmap_vertex<N>> corners, int first_row, int last_row, DrawSpan draw) {
-    if (corners.empty())
-        return;
-    const y_bounds<N> bounds = compute_y_bounds(corners);
+void walk_edges(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int first_row, int last_row,
+                DrawSpan draw) {
     last_row = std::min(last_row, bounds.bottom_row);
     Edge<N, -1> left(corners, bounds.top);
     Edge<N, 1> right(corners, bounds.right_top);
@@ -139,4 +137,31 @@ void walk_edges(std::span<const tmap_vertex<N>> corners, int first_row, int last
             right.step_down();
         } while (++row != next_change);
     }
+}
+
+template <size_t N, class DrawSpan>
+void walk_edges(std::span<const tmap_vertex<N>> corners, int first_row, int last_row, DrawSpan draw) {
+    if (!corners.empty())
+        walk_edges(corners, compute_y_bounds(corners), first_row, last_row, draw);
+}
+
+// The same walk for a polygon of one or two rows, from its top. Its sides need no steps: a side of one row reaches
+// its lower corner's values exactly, as times_reciprocal(d, 1.0) is d.
+template <size_t N, class DrawSpan>
+void walk_two_rows(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int last_row, DrawSpan draw) {
+    using Corner = const tmap_vertex<N>*;
+    const int row = bounds.top->row;
+    last_row = std::min(last_row, bounds.bottom_row);
+    if (row >= last_row) {
+        if (row == last_row)
+            draw(row, bounds.top->values, bounds.right_top->values);
+        return;
+    }
+    const auto preceding = [&](Corner corner) { return corner == &corners.front() ? &corners.back() : corner - 1; };
+    const auto following = [&](Corner corner) { return corner == &corners.back() ? &corners.front() : corner + 1; };
+    Corner left = bounds.top; // past a level top edge, as the left side turns its corners in the first row
+    while (preceding(left)->row == row)
+        left = preceding(left);
+    draw(row, left->values, bounds.right_top->values);
+    draw(row + 1, preceding(left)->values, following(bounds.right_top)->values);
 }

@@ -114,7 +114,7 @@ template <class Values>
     const unsigned rows = unsigned(frame_canvas.h);
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
-    walk_edges(corners.all(), FROM_THE_TOP, Window_clip_bot, [&](int row, const auto& left, const auto& right) {
+    const auto draw_span = [&](int row, const auto& left, const auto& right) {
         if (right[X] < left[X] || unsigned(row) >= rows) [[unlikely]]
             return;
         const int left_end = f2i(left[X]), right_end = f2i(right[X]);
@@ -133,7 +133,14 @@ template <class Values>
         do
             *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
         while (dest != last);
-    });
+    };
+    const std::span<const tmap_vertex<EVENLY_LIT_VALUES>> all = corners.all();
+    if (all.empty())
+        return;
+    const y_bounds<EVENLY_LIT_VALUES> bounds = compute_y_bounds(all);
+    if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
+        return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
+    walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
 }
 
 void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
