@@ -38,5 +38,5 @@ build() {
 prepare_arm() {
     need_packages "${game_packages[@]}" g++-arm-linux-gnueabi qemu-user googletest
     [ -d "$root/build/arm/sysroot" ] || "$root/scripts/arm-sysroot.sh"
-    build release starter_data
+    build release starter_data starter_demos
 }

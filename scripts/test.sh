@@ -15,7 +15,7 @@ esac
 need_packages "${game_packages[@]}" libgtest-dev iproute2
 if [ $preset = arm ]; then
     prepare_arm
-    build dev test_twins starter_data # what the ARM build is compared with
+    build dev test_twins starter_data starter_demos # what the ARM build is compared with
 fi
 build $preset
 ctest --test-dir "$root/build/$preset" -j "$jobs" --output-on-failure --no-tests=error "${selection[@]}" "$@"

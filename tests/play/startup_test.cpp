@@ -54,6 +54,17 @@ TEST(StartUp, AutomaticDemosNeedADemo) {
     EXPECT_TRUE(contains(run.output, "No demo files were found for autodemo mode!"));
 }
 
+TEST(StartUp, ANamedDemoThatIsNotThereIsNamedFirst) {
+    const ProcessResult run = run_program({"-demo", "nothere"});
+    EXPECT_EQ(run.status, 1);
+    const size_t error = run.output.find("Error: ");
+    ASSERT_NE(error, std::string::npos) << run.output;
+    EXPECT_TRUE(
+        run.output.substr(error).starts_with("Error: Cannot open the demo nothere: No such file or directory\n"))
+        << run.output;
+    EXPECT_FALSE(contains(run.output, "No demo files")) << run.output;
+}
+
 TEST(StartUp, ThePilotOptionSkipsTheSelectorAndQuittingWritesTheConfiguration) {
     run_in_child([] {
         GameDriver game;

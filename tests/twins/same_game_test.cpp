@@ -1,10 +1,13 @@
-// One scripted game in two builds: they must draw the same frames, write the same files and read each other's.
+// One scripted game in two builds: they must draw the same frames, write the same files and read each other's. The
+// demos of the starter data must play the same in both, to the same end.
 #include "core/random.h"
 #include "core/safe_file.h"
 #include "graphics2d/canvas.h"
 #include "graphics2d/palette.h"
 #include "graphics2d/screen.h"
+#include "main/demo/demo_playback.h"
 #include "main/demo/demo_state.h"
+#include "main/game/game.h"
 #include "main/game/player.h"
 #include "main/game/saved_game.h"
 #include "main/game/sequence.h"
@@ -16,6 +19,7 @@
 #include "support/twin.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,5 +125,53 @@ TEST_F(SameGame, GivesTheSameFramesSavedGameAndDemo) {
         EXPECT_TRUE(game.wait_until([] { return !demo_playing(); }));
     });
 }
+
+std::vector<std::string> shipped_demos() {
+    std::vector<std::string> names;
+    std::error_code missing; // then there is nothing to compare
+    for (const auto& file : std::filesystem::directory_iterator(KORVANE_DATA_DIR, missing))
+        if (file.path().extension() == ".dem")
+            names.push_back(file.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+class ShippedDemo : public testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedDemo, DrawsTheSameFramesToTheSameEnd) {
+    constexpr int LONGEST_DEMO_MS = 180'000;
+    Twin twin;
+    // Both play the first process's copy, so that what is compared is the playback alone.
+    const std::vector<uint8_t> bytes = read_file(std::string(KORVANE_DATA_DIR "/") + GetParam()).value();
+    const std::string mine(bytes.begin(), bytes.end()), theirs = twin.trade(mine);
+    EXPECT_EQ(first_difference(mine, theirs), -1) << "the two builds recorded different demos";
+    ASSERT_TRUE(replace_file(GetParam(), twin.is_first() ? mine : theirs));
+
+    GameDriver game({"-maxfps", "15"});
+    game.reach_main_menu();
+    std::string hashes;
+    game.each_frame([&] {
+        const uint32_t hash = frame_hash();
+        hashes.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+    });
+    game.call_from_main_menu([name = GetParam()] {
+        newdemo_start_playback(name.c_str());
+        if (demo_playing())
+            ::game();
+    });
+    EXPECT_TRUE(game.wait_until([&game] { return game.call_finished(); }, LONGEST_DEMO_MS));
+    game.each_frame(nullptr);
+    const int last_frame = NewdemoFrameCount;
+
+    EXPECT_EQ(std::to_string(last_frame), twin.trade(std::to_string(last_frame)));
+    const int difference = first_difference(hashes, twin.trade(hashes));
+    EXPECT_EQ(difference, -1) << "from frame " << difference / sizeof(uint32_t) << " of "
+                              << hashes.size() / sizeof(uint32_t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starter, ShippedDemo, testing::ValuesIn(shipped_demos()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return std::filesystem::path(info.param).stem().string();
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/args.h"
 #include "core/error.h"
 #include "core/format.h"
+#include "core/safe_file.h"
 #include "graphics2d/palette.h"
 #include "graphics2d/screen.h"
 #include "graphics3d/view.h"
@@ -36,8 +37,10 @@
 #include "sound/mixer.h"
 #include "sound/songs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int Auto_demo = AUTO_DEMO_OFF;
 int start_net_immediately = START_NET_NONE;
@@ -113,9 +116,12 @@ void choose_first_pilot() {
     WriteConfigFile();
 }
 
-// Plays the demo that the command line names, or else the fallback: a file, or null for a random one.
+// Plays the demo that the command line names, or else the fallback: a file, or null for a random one. A named demo
+// that is not there ends the program, since nothing else would ever play in its place.
 void start_auto_demo(const char* fallback) {
     const std::string name = demo_option();
+    if (!name.empty() && !open_file(name, "rb"))
+        Error("Cannot open the demo %s: %s", name.c_str(), std::strerror(errno));
     newdemo_start_playback(name.empty() ? fallback : name.c_str());
 }
 
