@@ -267,6 +267,37 @@ TEST_F(MapperRule, PerspectiveAndLinearPolygonsGiveTheSpansOfThePlainWalk) {
     EXPECT_TRUE(canvas.guard_is_intact());
 }
 
+// A transparent texture with a box of holes in its middle, as a door has while it opens, on polygons large enough that
+// the mapper looks for the spans, and the parts of spans, that would only meet holes. The box is sometimes spoilt by a
+// texel, and the texture repeats across the polygon, so that spans run out of the box and into it again.
+TEST_F(MapperRule, TransparentPolygonsGiveTheSpansOfThePlainWalkAroundTheirHoles) {
+    const GuardedCanvas canvas(WIDTH, HEIGHT);
+    Interpolation_method = INTERPOLATE_PERSPECTIVE;
+    transparent_ = true;
+    texture_.flags = BMF_TRANSPARENT;
+    for (int i = 0; i < 3000; ++i) {
+        for (int t = 0; t < 64 * 64; ++t)
+            texture_.data[t] = uint8_t(random_() % 255);
+        const int left = between(0, 32), right = between(32, 63), top = between(0, 32), bottom = between(32, 63);
+        for (int row = top; row <= bottom; ++row)
+            std::fill(texture_.data + row * 64 + left, texture_.data + row * 64 + right + 1, TRANSPARENCY_COLOR);
+        if (i % 4 == 1)
+            texture_.data[between(top, bottom) * 64 + between(left, right)] = uint8_t(between(0, 254));
+        any_window();
+        std::vector<g3_point> points = any_polygon(150);
+        if (i % 3 == 0)
+            for (g3_point& p : points)
+                p.u /= 4, p.v /= 4; // within a tile or two
+        Lighting_on = i % 5 != 0;
+        std::vector<g3_point*> pointers;
+        for (g3_point& p : points)
+            pointers.push_back(&p);
+        ASSERT_NO_FATAL_FAILURE(compare(
+            i, [&] { perspective_by_rule(points, Lighting_on); }, [&] { draw_tmap(texture_, pointers); }));
+    }
+    EXPECT_TRUE(canvas.guard_is_intact());
+}
+
 // Models' polygons are lit evenly and mostly a few pixels across: one or two rows, one or two columns, level edges,
 // corners within one row, and texture coordinates and ends that are far out and wrap around.
 TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
