@@ -83,6 +83,10 @@ template <class Values>
     span.fx_dl_dx = times_reciprocal(limited(right) - span.fx_l, per_pixel);
 }
 
+// Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
+// looking for a span's costs as much as filling a hundred. Shorter spans are filled whole.
+constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 96;
+
 // The holes of a transparent texture around its middle: the run along the middle row, and the rows above and below
 // that are holes all along it. An opening door is such a box, and it can fill the screen.
 class HoleBox {
@@ -172,6 +176,8 @@ HoleBox::HoleBox(const uint8_t* texels) : texels_(texels) {
 }
 
 void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
+    if (span.count < MIN_SPAN_FOR_HOLES)
+        return fill(span);
     // The texel values here stay far from the ends of 64 bits.
     constexpr int FARTHEST_TEXEL = 1 << 20;
     const int last = span.count - 1, middle = last / 2;
@@ -218,9 +224,6 @@ void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
     }
 }
 
-// Looking for holes costs a few thousand instructions, as many as filling a few hundred pixels.
-constexpr int MIN_AREA_FOR_HOLES = 2048;
-
 template <size_t N>
 bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int first_column, int last_column) {
     if (corners.empty())
@@ -232,7 +235,16 @@ bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int fir
     }
     const int64_t rows = std::min(bottom, Window_clip_bot) - std::max(top, Window_clip_top) + 1;
     const int64_t columns = std::min(right, last_column) - std::max(left, first_column) + 1;
-    return rows > 0 && columns > 0 && rows * columns >= MIN_AREA_FOR_HOLES;
+    return rows > 0 && columns >= MIN_SPAN_FOR_HOLES && rows * columns >= MIN_AREA_FOR_HOLES;
+}
+
+// Only the "c" fillers divide as the box expects.
+[[gnu::noinline]] HoleBox holes_worth_leaving_out(const tmap_span& span,
+                                                  std::span<const tmap_vertex<PERSPECTIVE_VALUES>> corners,
+                                                  tmap_filler fill) {
+    const bool exact = fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight;
+    const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
+    return exact && is_worth_looking_for_holes(corners, first_column, last_column) ? HoleBox(span.pixptr) : HoleBox();
 }
 
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
@@ -243,11 +255,7 @@ bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int fir
     });
     const tmap_filler fill = lit ? cur_tmap_scanline_per : cur_tmap_scanline_per_nolight;
     const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
-    const bool exact = fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight;
-    const HoleBox holes =
-        span.transparent && exact && is_worth_looking_for_holes(corners.all(), first_column, last_column)
-            ? HoleBox(span.pixptr)
-            : HoleBox();
+    const HoleBox holes = span.transparent ? holes_worth_leaving_out(span, corners.all(), fill) : HoleBox();
     const auto walk = [&](auto draw) {
         walk_edges(corners.all(), Window_clip_top, Window_clip_bot,
                    [&](int row, const PerspectiveValues& left, const PerspectiveValues& right) {
