@@ -2,13 +2,17 @@
 //
 //     qemu-arm -d plugin -plugin libinstruction_counter.so,out=FILE PROGRAM
 //
-// The emulator reads the program's symbols only while it logs something, hence the -d.
+// The emulator reads the program's symbols only while it logs something, hence the -d. The functions' counts in one lap
+// are those of the worst, or of the lap that KORVANE_PROFILE_LAP numbers, from 1; every lap's total follows them.
 #include "lap_signals.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 // The emulator's side of the interface, for which Debian ships no header.
 extern "C" {
@@ -39,6 +43,7 @@ struct Counts {
     std::string file_name;
     std::map<std::string, Count> functions;
     uint64_t total = 0, worst_lap = 0;
+    std::vector<uint64_t> laps; // each lap's instructions, in order
 };
 
 // Never destroyed: the emulator may ask for the report after this library's destructors have run.
@@ -62,9 +67,12 @@ void end_lap() {
         count.kept += count.running;
     }
     counts.total += lap;
-    if (lap <= counts.worst_lap)
+    counts.laps.push_back(lap);
+    const bool worst = lap > counts.worst_lap;
+    counts.worst_lap = std::max(counts.worst_lap, lap);
+    static const char* const chosen = std::getenv("KORVANE_PROFILE_LAP");
+    if (chosen ? size_t(std::atoi(chosen)) != counts.laps.size() : !worst)
         return;
-    counts.worst_lap = lap;
     for (auto& [name, count] : counts.functions)
         count.in_worst_lap = count.running;
 }
@@ -82,6 +90,8 @@ void write_report(PluginId, void*) {
     for (const auto& [name, count] : counts.functions)
         if (count.kept > 0)
             file << "function " << count.kept << ' ' << count.in_worst_lap << ' ' << name << '\n';
+    for (size_t lap = 0; lap < counts.laps.size(); ++lap)
+        file << "lap " << lap + 1 << ' ' << counts.laps[lap] << '\n';
 }
 
 } // namespace

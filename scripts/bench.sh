@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the game; docs/performance.md explains the figures.
 #   scripts/bench.sh [SCENE...]          one table of all the scenes, or of those named (such as Flying.Fight)
-#   scripts/bench.sh profile SCENE       where the scene's instructions went on ARM, in its last run
+#   scripts/bench.sh profile SCENE       where the scene's instructions went on ARM, in its last run; with
+#                                        KORVANE_PROFILE_LAP=N set during that run, lap N stands for the worst
 #   scripts/bench.sh loops [options]     times the fillers and the ray cast, with Google Benchmark's options
 #   scripts/bench.sh compile             only checks that the benchmarks still compile
 source "$(dirname "$0")/common.sh"
@@ -68,6 +69,8 @@ print_table() {
 }
 
 print_profile() {
+    awk '$1 == "lap" && $3 > worst { worst = $3; lap = $2 } END { if (lap) print "the worst lap is number " lap }' \
+        "$results/$1.counts"
     echo "     mean  share worst lap"
     awk -v laps="$(value "$results/$1.arm" 'figure laps')" '
         $1 == "total" { total = $2 }

@@ -451,15 +451,6 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
     });
 }
 
-void skip_pixels(tmap_span& span, int pixels) {
-    constexpr fix PEN_LIGHT_BITS = ~0xff; // a pen drops the others from its step
-    span.dest += pixels;
-    span.fx_u += span.fx_du_dx * pixels;
-    span.fx_v += span.fx_dv_dx * pixels;
-    span.fx_z += span.fx_dz_dx * pixels;
-    span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
-}
-
 template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
     if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
         fill_dividing<Lit>(span);

@@ -19,6 +19,16 @@ struct tmap_span {
 
 using tmap_filler = void (*)(const tmap_span& span);
 
+// Makes the span begin that many pixels later, where a filler would have got to by then.
+inline void skip_pixels(tmap_span& span, int pixels) {
+    constexpr fix PEN_LIGHT_BITS = ~0xff; // a pen drops the others from its step
+    span.dest += pixels;
+    span.fx_u += span.fx_du_dx * pixels;
+    span.fx_v += span.fx_dv_dx * pixels;
+    span.fx_z += span.fx_dz_dx * pixels;
+    span.fx_l += (span.fx_dl_dx & PEN_LIGHT_BITS) * pixels;
+}
+
 void c_tmap_scanline_lin(const tmap_span& span);
 void c_tmap_scanline_lin_nolight(const tmap_span& span);
 

@@ -83,6 +83,170 @@ template <class Values>
     span.fx_dl_dx = times_reciprocal(limited(right) - span.fx_l, per_pixel);
 }
 
+// Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
+// looking for a span's costs as much as filling a hundred. Shorter spans are filled whole.
+constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 96;
+
+// The holes of a transparent texture around its middle: the run along the middle row, and the rows above and below
+// that are holes all along it. An opening door is such a box, and it can fill the screen.
+class HoleBox {
+public:
+    HoleBox() = default;
+    [[gnu::noinline]] explicit HoleBox(const uint8_t* texels);
+
+    bool empty() const { return first_row_ > last_row_; }
+
+    // Draws the span with the "c" filler, but not the pixels in the middle that would only meet holes.
+    [[gnu::noinline]] void fill_around(const tmap_span& span, tmap_filler fill) const;
+
+private:
+    struct Texel {
+        int column, row; // as the filler finds them, before the texture repeats
+    };
+
+    // Along a span whose Z stays positive, and whose U, 64 V and Z do not wrap around, U / Z and V / Z move only one
+    // way, so if the texels at two pixels lie in the box, so do those between them.
+    struct Ramps {
+        int32_t u, du, v, dv, z, dz;
+
+        explicit Ramps(const tmap_span& span)
+            : u(span.fx_u), du(span.fx_du_dx), v(int32_t(uint32_t(span.fx_v) << TEXTURE_SHIFT)),
+              dv(int32_t(uint32_t(span.fx_dv_dx) << TEXTURE_SHIFT)), z(span.fx_z), dz(span.fx_dz_dx) {}
+
+        static int64_t after(int32_t value, int32_t step, int pixels) { return value + int64_t{step} * pixels; }
+
+        bool keep_to_a_word(int pixels) const {
+            const int64_t last_u = after(u, du, pixels), last_v = after(v, dv, pixels), last_z = after(z, dz, pixels);
+            return z > 0 && last_z > 0 && last_z <= INT32_MAX && last_u == int32_t(last_u) && last_v == int32_t(last_v);
+        }
+
+        // By the filler's own division, which rounds towards zero.
+        Texel at(int pixel) const {
+            const int32_t z_there = z + dz * pixel;
+            return {(u + du * pixel) / z_there, ((v + dv * pixel) / z_there) >> TEXTURE_SHIFT};
+        }
+
+        // Whether the texel at the pixel lies in the given ranges, roughly: the texels are divided only where it
+        // counts.
+        bool is_about_within(int pixel, int32_t first_column, int32_t end_column, int32_t first_fine_row,
+                             int32_t end_fine_row) const {
+            const int32_t u_there = u + du * pixel, v_there = v + dv * pixel, z_there = z + dz * pixel;
+            return u_there >= int64_t{first_column} * z_there && u_there < int64_t{end_column} * z_there &&
+                   v_there >= int64_t{first_fine_row} * z_there && v_there < int64_t{end_fine_row} * z_there;
+        }
+    };
+
+    // Whether every whole number from one end to the other, as the texture repeats it, lies from low to high.
+    static bool holds(int one_end, int other_end, int low, int high) {
+        const auto [lowest, highest] = std::minmax(one_end, other_end);
+        const int start = lowest & (TEXTURE_SIZE - 1);
+        return start >= low && int64_t{highest} - lowest <= high - start;
+    }
+
+    bool holds(Texel one_end, Texel other_end) const {
+        return holds(one_end.column, other_end.column, first_column_, last_column_) &&
+               holds(one_end.row, other_end.row, first_row_, last_row_);
+    }
+
+    bool is_hole(int row, int column) const { return texels_[row * TEXTURE_SIZE + column] == TRANSPARENCY_COLOR; }
+
+    bool is_row_of_holes(int row) const {
+        const uint8_t* const start = texels_ + row * TEXTURE_SIZE;
+        return std::all_of(start + first_column_, start + last_column_ + 1,
+                           [](uint8_t texel) { return texel == TRANSPARENCY_COLOR; });
+    }
+
+    const uint8_t* texels_ = nullptr;
+    int first_column_ = 1, last_column_ = 0, first_row_ = 1, last_row_ = 0; // none
+};
+
+HoleBox::HoleBox(const uint8_t* texels) : texels_(texels) {
+    constexpr int MIDDLE = TEXTURE_SIZE / 2, LAST = TEXTURE_SIZE - 1;
+    if (!is_hole(MIDDLE, MIDDLE))
+        return;
+    first_column_ = last_column_ = first_row_ = last_row_ = MIDDLE;
+    while (first_column_ > 0 && is_hole(MIDDLE, first_column_ - 1))
+        --first_column_;
+    while (last_column_ < LAST && is_hole(MIDDLE, last_column_ + 1))
+        ++last_column_;
+    while (first_row_ > 0 && is_row_of_holes(first_row_ - 1))
+        --first_row_;
+    while (last_row_ < LAST && is_row_of_holes(last_row_ + 1))
+        ++last_row_;
+}
+
+void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
+    if (span.count < MIN_SPAN_FOR_HOLES)
+        return fill(span);
+    // The texel values here stay far from the ends of 64 bits.
+    constexpr int FARTHEST_TEXEL = 1 << 20;
+    const int last = span.count - 1, middle = last / 2;
+    const Ramps ramps(span);
+    if (!ramps.keep_to_a_word(last))
+        return fill(span);
+    const Texel in_middle = ramps.at(middle);
+    if (!holds(in_middle, in_middle) || std::abs(in_middle.column) >= FARTHEST_TEXEL ||
+        std::abs(in_middle.row) >= FARTHEST_TEXEL)
+        return fill(span);
+
+    // The same tile of the texture as the middle pixel.
+    const int32_t column_tile = in_middle.column - (in_middle.column & (TEXTURE_SIZE - 1));
+    const int32_t row_tile = in_middle.row - (in_middle.row & (TEXTURE_SIZE - 1));
+    const int32_t first_column = column_tile + first_column_, end_column = column_tile + last_column_ + 1;
+    const int32_t first_fine_row = (row_tile + first_row_) * TEXTURE_SIZE;
+    const int32_t end_fine_row = (row_tile + last_row_ + 1) * TEXTURE_SIZE;
+    const auto in_box = [&](int pixel) {
+        return ramps.is_about_within(pixel, first_column, end_column, first_fine_row, end_fine_row);
+    };
+    int first_hidden = middle, last_hidden = middle;
+    for (int outside = -1; outside + 1 < first_hidden;) { // the first of the run, by halves
+        const int probe = (outside + first_hidden) / 2;
+        (in_box(probe) ? first_hidden : outside) = probe;
+    }
+    for (int outside = span.count; last_hidden + 1 < outside;) {
+        const int probe = (last_hidden + outside) / 2;
+        (in_box(probe) ? last_hidden : outside) = probe;
+    }
+    // The guess must hold exactly, or the span is drawn whole.
+    if (!holds(ramps.at(first_hidden), in_middle) || !holds(in_middle, ramps.at(last_hidden)))
+        return fill(span);
+
+    if (first_hidden > 0) {
+        tmap_span piece = span;
+        piece.count = first_hidden;
+        fill(piece);
+    }
+    if (last_hidden < last) {
+        tmap_span piece = span;
+        skip_pixels(piece, last_hidden + 1);
+        piece.count = last - last_hidden;
+        fill(piece);
+    }
+}
+
+template <size_t N>
+bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int first_column, int last_column) {
+    if (corners.empty())
+        return false;
+    int top = corners.front().row, bottom = top, left = f2i(corners.front().values[X]), right = left;
+    for (const tmap_vertex<N>& corner : corners) {
+        top = std::min(top, corner.row), bottom = std::max(bottom, corner.row);
+        left = std::min(left, f2i(corner.values[X])), right = std::max(right, f2i(corner.values[X]));
+    }
+    const int64_t rows = std::min(bottom, Window_clip_bot) - std::max(top, Window_clip_top) + 1;
+    const int64_t columns = std::min(right, last_column) - std::max(left, first_column) + 1;
+    return rows > 0 && columns >= MIN_SPAN_FOR_HOLES && rows * columns >= MIN_AREA_FOR_HOLES;
+}
+
+// Only the "c" fillers divide as the box expects.
+[[gnu::noinline]] HoleBox holes_worth_leaving_out(const tmap_span& span,
+                                                  std::span<const tmap_vertex<PERSPECTIVE_VALUES>> corners,
+                                                  tmap_filler fill) {
+    const bool exact = fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight;
+    const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
+    return exact && is_worth_looking_for_holes(corners, first_column, last_column) ? HoleBox(span.pixptr) : HoleBox();
+}
+
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
         const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
@@ -91,16 +255,23 @@ template <class Values>
     });
     const tmap_filler fill = lit ? cur_tmap_scanline_per : cur_tmap_scanline_per_nolight;
     const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
-    walk_edges(corners.all(), Window_clip_top, Window_clip_bot,
-               [&](int row, const PerspectiveValues& left, const PerspectiveValues& right) {
-                   if (f2i(right[X]) < first_column || !place_span(span, row, left[X], right[X], last_column))
-                       return;
-                   const fix per_pixel = set_texture_steps(span, left, right);
-                   span.fx_z = left[Z];
-                   span.fx_dz_dx = times_reciprocal(right[Z] - left[Z], per_pixel);
-                   set_light_step(span, left[L], right[L], per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
-                   fill(span);
-               });
+    const HoleBox holes = span.transparent ? holes_worth_leaving_out(span, corners.all(), fill) : HoleBox();
+    const auto walk = [&](auto draw) {
+        walk_edges(corners.all(), Window_clip_top, Window_clip_bot,
+                   [&](int row, const PerspectiveValues& left, const PerspectiveValues& right) {
+                       if (f2i(right[X]) < first_column || !place_span(span, row, left[X], right[X], last_column))
+                           return;
+                       const fix per_pixel = set_texture_steps(span, left, right);
+                       span.fx_z = left[Z];
+                       span.fx_dz_dx = times_reciprocal(right[Z] - left[Z], per_pixel);
+                       set_light_step(span, left[L], right[L], per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
+                       draw(span);
+                   });
+    };
+    if (holes.empty()) [[likely]]
+        walk(fill);
+    else
+        walk([&](const tmap_span& piece) { holes.fill_around(piece, fill); });
 }
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int WIDTH = 80, HEIGHT = 60;
-
 fix per(int d) { return d <= 0 ? FIX_ONE : FIX_ONE / d; } // 1 / d; a bent polygon's 0 or less counts as 1
 
 // Corner i carries values[0] = x and what the mapper interpolates after it.
@@ -115,16 +113,16 @@ protected:
         const int count = between(1, 7);
         std::vector<g3_point> points(static_cast<size_t>(count));
         const bool convex = between(0, 3) != 0, even_light = between(0, 1) == 1;
-        const fix cx = between(-10_fx, fix(WIDTH + 10) << 16), cy = between(-10_fx, fix(HEIGHT + 10) << 16);
+        const fix cx = between(-10_fx, fix(width_ + 10) << 16), cy = between(-10_fx, fix(height_ + 10) << 16);
         const int radius = between(0, largest_radius), start = between(0, 359);
         const fix light = between(0, 1.2_fx);
         for (int i = 0; i < count; ++i) {
             g3_point& p = points[size_t(i)];
             const int angle = start + 360 * i / count;
             p.sx = convex ? cx + fix(radius * std::cos(angle * 0.01745) * FIX_ONE)
-                          : between(-20_fx, fix(WIDTH + 20) << 16);
+                          : between(-20_fx, fix(width_ + 20) << 16);
             p.sy = convex ? cy + fix(radius * std::sin(angle * 0.01745) * FIX_ONE)
-                          : between(-20_fx, fix(HEIGHT + 20) << 16);
+                          : between(-20_fx, fix(height_ + 20) << 16);
             p.z = between(0, 5) ? between(1_fx / 4, 60_fx) : between(1, 300);
             p.u = between(-4_fx, 4_fx);
             p.v = between(-4_fx, 4_fx);
@@ -138,8 +136,8 @@ protected:
     void any_window() {
         init_interface_vars_to_assembler();
         if (between(0, 1)) {
-            Window_clip_left = between(0, WIDTH - 1), Window_clip_right = between(Window_clip_left, WIDTH - 1);
-            Window_clip_top = between(0, HEIGHT - 1), Window_clip_bot = between(Window_clip_top, HEIGHT - 1);
+            Window_clip_left = between(0, width_ - 1), Window_clip_right = between(Window_clip_left, width_ - 1);
+            Window_clip_top = between(0, height_ - 1), Window_clip_bot = between(Window_clip_top, height_ - 1);
         }
     }
 
@@ -201,7 +199,7 @@ protected:
             span.fx_du_dx = fixmul(r[1] - l[1], inverse);
             span.fx_dv_dx = fixmul(r[2] - l[2], inverse);
             limit_light(span, l[3], r[3], inverse, width, 0.5_fx, 31_fx);
-            fill(lit ? c_tmap_scanline_lin : c_tmap_scanline_lin_nolight, span, row, left, std::min(right, WIDTH - 1));
+            fill(lit ? c_tmap_scanline_lin : c_tmap_scanline_lin_nolight, span, row, left, std::min(right, width_ - 1));
         });
     }
 
@@ -210,8 +208,8 @@ protected:
         for (const g3_point& p : points)
             corners.push_back({f2i(p.sy), {p.sx}});
         walk(corners, INT32_MIN, INT32_MAX, [&](int row, const auto& l, const auto& r) {
-            const int left = std::max(f2i(l[0]), 0), right = std::min(f2i(r[0]), WIDTH - 1);
-            if (r[0] < l[0] || row < 0 || row >= HEIGHT || right < left)
+            const int left = std::max(f2i(l[0]), 0), right = std::min(f2i(r[0]), width_ - 1);
+            if (r[0] < l[0] || row < 0 || row >= height_ || right < left)
                 return;
             uint8_t* const pixels = grd_curcanv->bitmap.row(row) + left;
             if (Gr_scanline_darkening_level < GR_DARKENING_OFF)
@@ -224,12 +222,12 @@ protected:
     // Draws the polygon both ways on the same background and compares the canvases.
     template <class ByRule, class ByMapper> void compare(int i, ByRule by_rule, ByMapper by_mapper) {
         const raster_bitmap& canvas = grd_curcanv->bitmap;
-        std::vector<uint8_t> background(WIDTH * HEIGHT), expected(WIDTH * HEIGHT), drawn(WIDTH * HEIGHT);
+        std::vector<uint8_t> background(width_ * height_), expected(width_ * height_), drawn(width_ * height_);
         std::ranges::generate(background, [&] { return uint8_t(random_()); });
         const auto copy = [&](std::vector<uint8_t>& pixels, bool to_canvas) {
-            for (int y = 0; y < HEIGHT; ++y)
-                to_canvas ? std::copy_n(&pixels[y * WIDTH], WIDTH, canvas.row(y))
-                          : std::copy_n(canvas.row(y), WIDTH, &pixels[y * WIDTH]);
+            for (int y = 0; y < height_; ++y)
+                to_canvas ? std::copy_n(&pixels[y * width_], width_, canvas.row(y))
+                          : std::copy_n(canvas.row(y), width_, &pixels[y * width_]);
         };
         copy(background, true);
         by_rule();
@@ -240,13 +238,14 @@ protected:
         ASSERT_EQ(drawn, expected) << "polygon " << i;
     }
 
+    int width_ = 80, height_ = 60; // of the canvas
     std::mt19937 random_{31};
     OwnedBitmap texture_{64, 64};
     bool transparent_ = false;
 };
 
 TEST_F(MapperRule, PerspectiveAndLinearPolygonsGiveTheSpansOfThePlainWalk) {
-    const GuardedCanvas canvas(WIDTH, HEIGHT);
+    const GuardedCanvas canvas(width_, height_);
     for (int i = 0; i < 6000; ++i) {
         any_window();
         std::vector<g3_point> points = any_polygon();
@@ -267,10 +266,42 @@ TEST_F(MapperRule, PerspectiveAndLinearPolygonsGiveTheSpansOfThePlainWalk) {
     EXPECT_TRUE(canvas.guard_is_intact());
 }
 
+// A transparent texture with a box of holes in its middle, as a door has while it opens, on polygons large enough that
+// the mapper looks for the spans, and the parts of spans, that would only meet holes. The box is sometimes spoilt by a
+// texel, and the texture repeats across the polygon, so that spans run out of the box and into it again.
+TEST_F(MapperRule, TransparentPolygonsGiveTheSpansOfThePlainWalkAroundTheirHoles) {
+    width_ = 320, height_ = 40; // wide enough for the mapper to look
+    const GuardedCanvas canvas(width_, height_);
+    Interpolation_method = INTERPOLATE_PERSPECTIVE;
+    transparent_ = true;
+    texture_.flags = BMF_TRANSPARENT;
+    for (int i = 0; i < 3000; ++i) {
+        for (int t = 0; t < 64 * 64; ++t)
+            texture_.data[t] = uint8_t(random_() % 255);
+        const int left = between(0, 32), right = between(32, 63), top = between(0, 32), bottom = between(32, 63);
+        for (int row = top; row <= bottom; ++row)
+            std::fill(texture_.data + row * 64 + left, texture_.data + row * 64 + right + 1, TRANSPARENCY_COLOR);
+        if (i % 4 == 1)
+            texture_.data[between(top, bottom) * 64 + between(left, right)] = uint8_t(between(0, 254));
+        any_window();
+        std::vector<g3_point> points = any_polygon(400);
+        if (i % 3 == 0)
+            for (g3_point& p : points)
+                p.u /= 4, p.v /= 4; // within a tile or two
+        Lighting_on = i % 5 != 0;
+        std::vector<g3_point*> pointers;
+        for (g3_point& p : points)
+            pointers.push_back(&p);
+        ASSERT_NO_FATAL_FAILURE(compare(
+            i, [&] { perspective_by_rule(points, Lighting_on); }, [&] { draw_tmap(texture_, pointers); }));
+    }
+    EXPECT_TRUE(canvas.guard_is_intact());
+}
+
 // Models' polygons are lit evenly and mostly a few pixels across: one or two rows, one or two columns, level edges,
 // corners within one row, and texture coordinates and ends that are far out and wrap around.
 TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
-    const GuardedCanvas canvas(WIDTH, HEIGHT);
+    const GuardedCanvas canvas(width_, height_);
     Interpolation_method = INTERPOLATE_LINEAR;
     Lighting_on = true;
     texture_.flags = 0;
@@ -297,7 +328,7 @@ TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
 }
 
 TEST_F(MapperRule, FlatPolygonsFillTheRowsOfThePlainWalk) {
-    const GuardedCanvas canvas(WIDTH, HEIGHT);
+    const GuardedCanvas canvas(width_, height_);
     for (int i = 0; i < 3000; ++i) {
         init_interface_vars_to_assembler();
         const std::vector<g3_point> points = any_polygon();
