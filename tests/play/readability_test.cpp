@@ -6,6 +6,7 @@
 #include "graphics2d/screen.h"
 #include "main/data/text.h"
 #include "main/data/text_ids.h"
+#include "main/multi/version_exchange.h"
 #include "main/render/game_fonts.h"
 #include "support/game_driver.h"
 
@@ -82,6 +83,14 @@ TEST_P(ReadableAt, TheMainMenusTaglineStandsOutFromTheBackground) {
     game.reach_main_menu();
     const int line_height = Gamefonts[GFONT_SMALL]->height;
     EXPECT_GE(least_contrast_of(txt(TXT_MENU_NOTICE), TEXT_CENTERED, grd_curscreen->height - line_height - 2),
+              LEAST_CONTRAST);
+}
+
+TEST_P(ReadableAt, TheMainMenusVersionStandsOutFromTheBackground) {
+    GameDriver game({GetParam()});
+    game.reach_main_menu();
+    const int line_height = Gamefonts[GFONT_SMALL]->height;
+    EXPECT_GE(least_contrast_of(OWN_VERSION_TEXT, TEXT_CENTERED, grd_curscreen->height - 3 * line_height),
               LEAST_CONTRAST);
 }
 

@@ -39,7 +39,7 @@ constexpr int CURSOR_ROOM = 10;
 
 constexpr Rgb TITLE_COLOR{62, 62, 62};
 constexpr Rgb SUBTITLE_COLOR{42, 42, 42};
-constexpr Rgb BANNER_COLOR{50, 0, 0};
+constexpr Rgb BANNER_COLOR{63, 24, 24}; // a red light enough to read on the menu's dark background
 
 int width_of(std::string_view text) { return gr_get_string_size(text).width; }
 
