@@ -17,6 +17,9 @@
 #include "net/protocol/roster.h"
 #include "platform/timer.h"
 
+#include <algorithm>
+#include <span>
+
 bool Network_send_objects = false;
 int Network_send_objnum = RESTART_OBJECT_TRANSFER;
 
@@ -51,10 +54,15 @@ std::optional<int> find_former_slot(const netplayer_info& joiner) {
     return {};
 }
 
-// A new slot, or else that of the player who has been gone longest.
+// A new slot, or else that of the player who has been gone longest. Once the master has lowered the limit, the
+// players still connected may already fill it, gone slots or not.
 std::optional<int> find_free_slot() {
     if (N_players < MaxNumNetPlayers)
         return N_players;
+    const auto slots = std::span(Players).first(N_players);
+    const int connected = N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
+    if (connected == 0 || connected >= MaxNumNetPlayers)
+        return {};
     std::optional<int> oldest;
     for (int i = 0; i < N_players; ++i)
         if (Players[i].connected == CONNECT_GONE && (!oldest || LastPacketTime[i] < LastPacketTime[*oldest]))

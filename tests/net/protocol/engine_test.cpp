@@ -5,6 +5,7 @@
 #include "main/multi/ignore_list.h"
 #include "main/multi/kills.h"
 #include "main/multi/messages.h"
+#include "main/multi/restricted_join.h"
 #include "main/pilot/statistics.h"
 #include "main/weapons/morph.h"
 #include "main/world/geometry.h"
@@ -183,6 +184,59 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
         EXPECT_STREQ(Players[slot].name, machine(number).callsign);
         EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), size_t(number == 5 ? NEW_PLAYER_COPIES : 0));
     }
+}
+
+// Four players, with the fourth gone; the master lowers Max Players from four to three, which the three connected fill.
+struct LoweredPlayerLimit : Hosting {
+    void SetUp() override {
+        net.host_game_with(3);
+        MaxNumNetPlayers = 4;
+        net.deliver(3, record_of(3, CONNECT_GONE));
+        net.type(KEY_CTRLED | KEY_N);
+        net.wait(300); // the menu opens between two frames
+        net.type_keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT});
+        net.wait(300);
+        net.screenshot("max_players_lowered");
+        net.type(KEY_ENTER);
+        net.wait(300);
+        ASSERT_EQ(Netgame.max_numplayers, 3);
+    }
+
+    // The reasons with which machine 5 was refused: asking once, or in a restricted game twice, with the master's
+    // key to let it in between.
+    std::vector<int> refusals_of_a_fifth() {
+        const auto ask = [&] { net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1)); };
+        net.take_sent(NETPKT_DUMP);
+        ask();
+        if (restrict_mode) {
+            net.type(KEY_ALTED | KEY_F6);
+            ask();
+        }
+        std::vector<int> reasons;
+        for (const SentPacket& dump : net.take_sent(NETPKT_DUMP))
+            reasons.push_back(dump.bytes[22]);
+        return reasons;
+    }
+
+    void holds_until_somebody_leaves() {
+        EXPECT_EQ(refusals_of_a_fifth(), std::vector<int>(restrict_mode ? 2 : 1, DUMP_FULL));
+        EXPECT_FALSE(Network_send_objects);
+        EXPECT_EQ(Players[3].connected, CONNECT_GONE);
+
+        net.deliver(2, record_of(2, CONNECT_GONE));
+        EXPECT_EQ(refusals_of_a_fifth(), std::vector<int>{});
+        EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+        EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+        EXPECT_STREQ(Players[3].name, machine(5).callsign);
+        EXPECT_EQ(N_players, 4);
+    }
+};
+
+TEST_F(LoweredPlayerLimit, HoldsForAnOpenJoin) { holds_until_somebody_leaves(); }
+
+TEST_F(LoweredPlayerLimit, HoldsForARestrictedJoin) {
+    restrict_mode = true;
+    holds_until_somebody_leaves();
 }
 
 TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
