@@ -1,6 +1,7 @@
 // Letting a player into a game in progress: finding a slot, sending the objects one packet a frame, then the sync.
 #pragma once
 
+#include "main/multi/messages.h"
 #include "net/protocol/records.h"
 
 #include <optional>
@@ -37,6 +38,12 @@ bool network_hear_repeated_request(const sequence_packet& request);
 // The player admitted last, for a short while after its sync: the others learn of it only then, and what they send
 // before that reaches only the master, which passes on the wrappers of the acknowledged messages.
 std::optional<int> network_newcomer_to_forward();
+
+// A kill that a peer sent before it knew of the newcomer reached the master after the newcomer's sync had counted the
+// kills, and the newcomer itself never; the master passes such a kill on. The record of a player still playing, which
+// each peer sends the master once it has taken a newcomer in (or back), ends this for that peer.
+void network_pass_on_kill(MessageBytes kill);
+void network_hear_newcomer_known_to(int peer);
 
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);

@@ -334,6 +334,27 @@ TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
     EXPECT_EQ(forwarded(1001), 0) << "by now everybody knows the newcomer";
 }
 
+// A peer that has not yet seen a player come back reports its death to the others only, after the player's sync has
+// counted the kills up to then; the master passes the report on, until the peer says that it sends to the player.
+TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
+    net.host_game_with(2);
+    net.deliver(2, record_of(2, CONNECT_GONE));
+    net.deliver(2, packet_about(2, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
+    const auto passed_on = [&] {
+        net.take_sent(NETPKT_FRAME);
+        net.deliver(1, Bytes{NETPKT_MESSAGES}.append(kill));
+        return std::ranges::count_if(net.take_sent(NETPKT_FRAME), [&](const SentPacket& packet) {
+            return packet.to == 2 && !std::ranges::search(packet.bytes, kill).empty();
+        });
+    };
+    EXPECT_EQ(passed_on(), 1);
+    net.deliver(1, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(passed_on(), 0);
+    EXPECT_EQ(kill_matrix[0][1], 2);
+}
+
 TEST_F(Hosting, MorphingRobotIsTransferredWhole) {
     net.host_game_with(1);
     morph_start(Objects[create_robot(0, 3, compute_segment_center(Segments[3]))]);
@@ -390,6 +411,32 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
     net.type(KEY_ENTER);
     EXPECT_TRUE(net.call_finished());
     EXPECT_EQ(multi_kills_stat, 2);
+}
+
+// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so.
+TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    const auto records = [&] {
+        std::vector<std::pair<int, Bytes>> sent;
+        for (const SentPacket& packet : net.take_sent(NETPKT_ENDLEVEL))
+            sent.emplace_back(packet.to, Bytes(packet.bytes.begin(), packet.bytes.begin() + 3));
+        return sent;
+    };
+    const std::vector<std::pair<int, Bytes>> to_the_master{{1, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}}};
+    records();
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(records(), to_the_master);
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_TRUE(records().empty()) << "a copy of the notice";
+
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    EXPECT_TRUE(records().empty());
+    net.deliver(2, frame_of(1));
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+    EXPECT_EQ(records(), to_the_master);
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
