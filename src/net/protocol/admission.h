@@ -39,9 +39,10 @@ bool network_hear_repeated_request(const sequence_packet& request);
 // before that reaches only the master, which passes on the wrappers of the acknowledged messages.
 std::optional<int> network_newcomer_to_forward();
 
-// A kill that a peer sent before it knew of the newcomer reached the master after the newcomer's sync had counted the
-// kills, and the newcomer itself never; the master passes such a kill on. The record of a player still playing, which
-// each peer sends the master once it has taken a newcomer in (or back), ends this for that peer.
+// Peers of this version send a kill unwrapped, and only to the players they know to be in the game. One that a peer
+// sent before it knew of the newcomer, and that reached the master after the newcomer's sync had counted the kills,
+// would never reach the newcomer: the master passes it on, until the peer's record (that of a player still playing,
+// sent once it has taken the newcomer in, or back) says that the peer sends to the newcomer itself.
 void network_pass_on_kill(MessageBytes kill);
 void network_hear_newcomer_known_to(int peer);
 
