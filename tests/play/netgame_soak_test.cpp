@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -39,6 +40,7 @@ constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
 constexpr int EXIT_ROOM = 4 * 2 * 4 + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000; // under loss, the introductions to every other player take a while
+constexpr int SETTLING_MS = 5'000;       // for the shots in flight to land and the last deaths to be told
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them.
@@ -132,6 +134,16 @@ std::string kill_table() {
     return table;
 }
 
+// Who is connected may be seen a moment later on one machine than on another; the kills may not.
+std::string kill_counts() {
+    std::string counts;
+    for (int i = 0; i < N_players; ++i)
+        counts += testing::PrintToString(std::tuple(std::string(Players[i].name), Players[i].kills,
+                                                    Players[i].times_killed, kill_matrix[i])) +
+                  '\n';
+    return counts;
+}
+
 // ---- The test's side
 
 // One hall, so that nobody has to search for the others. The reactor is out of harm's way behind a locked door, and
@@ -181,6 +193,8 @@ protected:
             lab.wait(MS_BETWEEN_DEPARTURES);
             depart(*machines[turn * 3 % PLAYERS], turn % 3 == 2);
             bring_back_the_absent();
+            if (percent_lost == 0)
+                expect_the_same_kills_everywhere();
         }
         set_loss(0);
         for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
@@ -191,6 +205,8 @@ protected:
 
         std::printf("seed %u: %d s, %d departures, %d joins in %d tries\n%s", soak_seed(), elapsed_ms_ / 1000,
                     departures_, joins_, tries_, ON(*machines[0], kill_table()).c_str());
+        std::printf("kill tables compared %d times during the level, %d of them different\n", kill_checks_,
+                    kill_differences_);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
@@ -256,6 +272,33 @@ private:
         }
     }
 
+    // All hold their fire until the last deaths have been told; then every machine in the game shows the same kills.
+    void expect_the_same_kills_everywhere() {
+        for (Machine* machine : machines)
+            ON(*machine, cease_fire(game));
+        lab.wait(SETTLING_MS);
+        ++kill_checks_;
+        std::optional<std::string> seen;
+        for (Machine* machine : machines) {
+            if (!is_in_game(*machine))
+                continue;
+            const std::string counts = ON(*machine, kill_counts());
+            if (!seen) {
+                seen = counts;
+            } else if (counts != *seen) {
+                ++kill_differences_;
+                ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s on "
+                              << ON(*machine, std::string(local_player().name)) << ":\n"
+                              << counts << "against\n"
+                              << *seen;
+                break;
+            }
+        }
+        for (Machine* machine : machines)
+            if (machine->is_playing())
+                ON(*machine, game.each_frame(fight));
+    }
+
     // Each gets one try. Returns how many were absent.
     int bring_back_the_absent() {
         int absent = 0;
@@ -289,6 +332,7 @@ private:
     int percent_lost_ = 0;
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
+    int kill_checks_ = 0, kill_differences_ = 0;
 };
 
 TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {

@@ -7,6 +7,7 @@
 #include "main/multi/peers.h"
 #include "main/multi/ping.h"
 #include "main/weapons/alt_vulcan.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/serial/link.h"
 
@@ -133,7 +134,10 @@ void multi_process_bigdata(MessageBytes block) {
                         block_length);
             return;
         }
-        multi_process_data(block.subspan(offset, length));
+        const MessageBytes message = block.subspan(offset, length);
+        if (type == NETMSG_KILL && is_network_game())
+            network_pass_on_kill(message);
+        multi_process_data(message);
         offset += length;
     }
 }

@@ -1,9 +1,12 @@
 #include "net/protocol/admission.h"
 
+#include "core/bounds.h"
 #include "core/strings.h"
 #include "main/game/game_clock.h"
 #include "main/game/sequence.h"
+#include "main/multi/delivery.h"
 #include "main/multi/events.h"
+#include "main/multi/messages.h"
 #include "main/multi/peers.h"
 #include "main/weapons/morph.h"
 #include "main/world/object_image.h"
@@ -17,6 +20,10 @@
 #include "net/protocol/roster.h"
 #include "platform/timer.h"
 
+#include <algorithm>
+#include <bitset>
+#include <span>
+
 bool Network_send_objects = false;
 int Network_send_objnum = RESTART_OBJECT_TRANSFER;
 
@@ -29,6 +36,9 @@ constexpr fix FORWARDING_TIME = 2_fx; // ample for the new-player notice to reac
 
 std::optional<int> newcomer; // the last player admitted
 fix newcomer_synced_at = 0;
+// The peers that did not yet send to the newcomer when it was synced. What they send until they say that they do
+// reaches it only through the master.
+std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -51,10 +61,15 @@ std::optional<int> find_former_slot(const netplayer_info& joiner) {
     return {};
 }
 
-// A new slot, or else that of the player who has been gone longest.
+// A new slot, or else that of the player who has been gone longest. Once the master has lowered the limit, the
+// players still connected may already fill it, gone slots or not.
 std::optional<int> find_free_slot() {
     if (N_players < MaxNumNetPlayers)
         return N_players;
+    const auto slots = std::span(Players).first(N_players);
+    const int connected = N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
+    if (connected == 0 || connected >= MaxNumNetPlayers)
+        return {};
     std::optional<int> oldest;
     for (int i = 0; i < N_players; ++i)
         if (Players[i].connected == CONNECT_GONE && (!oldest || LastPacketTime[i] < LastPacketTime[*oldest]))
@@ -189,6 +204,9 @@ void send_transfer_step() {
     network_send_rejoin_sync();
     newcomer = admitted.player_num;
     newcomer_synced_at = GameTime;
+    unaware_of_newcomer.reset();
+    for (int peer = 0; peer < N_players; ++peer)
+        unaware_of_newcomer[peer] = peer != *newcomer && is_connected_peer(peer);
     end_transfer();
 }
 
@@ -246,6 +264,18 @@ std::optional<int> network_newcomer_to_forward() {
     if (!newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) || !is_connected_peer(*newcomer))
         return {};
     return newcomer;
+}
+
+void network_pass_on_kill(MessageBytes kill) {
+    const int victim = kill[1]; // who sends it
+    const std::optional<int> to = network_newcomer_to_forward();
+    if (to && in_range(victim, MAX_NET_PLAYERS) && unaware_of_newcomer[victim])
+        zoph_send_direct_packet(kill, *to);
+}
+
+void network_hear_newcomer_known_to(int peer) {
+    if (in_range(peer, MAX_NET_PLAYERS) && ipx_last_packet_came_from(Netgame.players[peer].node))
+        unaware_of_newcomer[peer] = false;
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {

@@ -1,6 +1,7 @@
 // Letting a player into a game in progress: finding a slot, sending the objects one packet a frame, then the sync.
 #pragma once
 
+#include "main/multi/messages.h"
 #include "net/protocol/records.h"
 
 #include <optional>
@@ -37,6 +38,13 @@ bool network_hear_repeated_request(const sequence_packet& request);
 // The player admitted last, for a short while after its sync: the others learn of it only then, and what they send
 // before that reaches only the master, which passes on the wrappers of the acknowledged messages.
 std::optional<int> network_newcomer_to_forward();
+
+// Peers of this version send a kill unwrapped, and only to the players they know to be in the game. One that a peer
+// sent before it knew of the newcomer, and that reached the master after the newcomer's sync had counted the kills,
+// would never reach the newcomer: the master passes it on, until the peer's record (that of a player still playing,
+// sent once it has taken the newcomer in, or back) says that the peer sends to the newcomer itself.
+void network_pass_on_kill(MessageBytes kill);
+void network_hear_newcomer_known_to(int peer);
 
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);

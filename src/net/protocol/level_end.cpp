@@ -8,6 +8,7 @@
 #include "main/multi/kills.h"
 #include "main/multi/peers.h"
 #include "main/world/reactor.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/repeater.h"
 #include "net/protocol/roster.h"
@@ -93,6 +94,19 @@ int show_waiting_screen() {
     return choice;
 }
 
+Packet endlevel_packet(int player_num, int8_t seconds_left) {
+    const player& subject = Players[player_num];
+    return encode_endlevel_packet({
+        .type = NETPKT_ENDLEVEL,
+        .player_num = static_cast<uint8_t>(player_num),
+        .connected = subject.connected,
+        .kill_row = kill_matrix[player_num],
+        .kills = subject.kills,
+        .killed = subject.times_killed,
+        .seconds_left = seconds_left,
+    });
+}
+
 // Nothing acknowledges the last record.
 void send_final_record() {
     network_send_endlevel_packet();
@@ -144,23 +158,24 @@ void network_send_endlevel_packet() { network_send_endlevel_sub(Player_num); }
 
 void network_send_endlevel_sub(int player_num) {
     const player& subject = Players[player_num];
-    const Packet packet = encode_endlevel_packet({
-        .type = NETPKT_ENDLEVEL,
-        .player_num = static_cast<uint8_t>(player_num),
-        .connected = subject.connected,
-        .kill_row = kill_matrix[player_num],
-        .kills = subject.kills,
-        .killed = subject.times_killed,
-        .seconds_left = subject.connected == CONNECT_PLAYING ? static_cast<int8_t>(Fuelcen_seconds_left) : NO_COUNTDOWN,
-    });
+    const int8_t seconds_left =
+        subject.connected == CONNECT_PLAYING ? static_cast<int8_t>(Fuelcen_seconds_left) : NO_COUNTDOWN;
+    const Packet packet = endlevel_packet(player_num, seconds_left);
     for (int peer = 0; peer < N_players; ++peer)
         if (peer != player_num && is_connected_peer(peer))
             send_packet_to_player(packet, peer);
 }
 
+void network_send_playing_record_to(int peer) {
+    if (is_connected_peer(peer))
+        send_packet_to_player(endlevel_packet(Player_num, NO_COUNTDOWN), peer);
+}
+
 void network_read_endlevel_packet(const endlevel_info& record) {
-    if (Network_status == NETSTATUS_PLAYING && record.connected != CONNECT_GONE)
+    if (Network_status == NETSTATUS_PLAYING && record.connected != CONNECT_GONE) {
+        network_hear_newcomer_known_to(record.player_num);
         return;
+    }
     player& subject = Players[record.player_num];
     subject.connected = record.connected;
     subject.kills = record.kills;

@@ -17,6 +17,10 @@ bool network_endlevel();
 void network_send_endlevel_packet();
 void network_send_endlevel_sub(int player_num);
 
+// The local player's record to one peer, without a countdown. During play it changes nothing where it arrives, and so
+// serves as a sign: that this machine now sends to the newcomer.
+void network_send_playing_record_to(int peer);
+
 void network_read_endlevel_packet(const endlevel_info& record);
 
 // A menu poll for the screens that follow a level: keeps the records flowing, and closes the menu once nobody is left

@@ -34,6 +34,18 @@ void announce_arrival(int player_num, TextId news) {
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
 }
 
+// Until the master that let the newcomer in hears this, it passes on to the newcomer the kills that this machine
+// reports. A newcomer in a lower slot may be the master from now on, but did not let itself in.
+void tell_master_of_sending_to(int newcomer) {
+    if (level_is_ending())
+        return;
+    for (int i = 0; i < N_players; ++i)
+        if (i != newcomer && Players[i].connected != CONNECT_GONE) {
+            network_send_playing_record_to(i);
+            return;
+        }
+}
+
 void show_appearance_effect(int player_num) {
     if (const object* ship = ship_of_player(player_num))
         create_player_appearance_effect(*ship);
@@ -152,6 +164,7 @@ void network_new_player(const sequence_packet& notice) {
     if (new_slot)
         Netgame.numplayers = static_cast<uint8_t>(++N_players);
 
+    tell_master_of_sending_to(player_num);
     announce_arrival(player_num, TXT_PLAYER_JOINS);
     multi_make_ghost_player(player_num);
     multi_send_score();
@@ -171,6 +184,7 @@ void network_disconnect_player(int player_num) {
 void network_reconnect_player(int player_num) {
     Net_Q3vPlayer[player_num].packet_form = FRAME_FULL;
     Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
+    tell_master_of_sending_to(player_num);
     multi_make_ghost_player(player_num);
     show_appearance_effect(player_num);
     network_announce_rejoin(player_num);

@@ -5,6 +5,7 @@
 #include "main/multi/ignore_list.h"
 #include "main/multi/kills.h"
 #include "main/multi/messages.h"
+#include "main/multi/restricted_join.h"
 #include "main/pilot/statistics.h"
 #include "main/weapons/morph.h"
 #include "main/world/geometry.h"
@@ -185,6 +186,59 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
     }
 }
 
+// Four players, with the fourth gone; the master lowers Max Players from four to three, which the three connected fill.
+struct LoweredPlayerLimit : Hosting {
+    void SetUp() override {
+        net.host_game_with(3);
+        MaxNumNetPlayers = 4;
+        net.deliver(3, record_of(3, CONNECT_GONE));
+        net.type(KEY_CTRLED | KEY_N);
+        net.wait(300); // the menu opens between two frames
+        net.type_keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT});
+        net.wait(300);
+        net.screenshot("max_players_lowered");
+        net.type(KEY_ENTER);
+        net.wait(300);
+        ASSERT_EQ(Netgame.max_numplayers, 3);
+    }
+
+    // The reasons with which machine 5 was refused: asking once, or in a restricted game twice, with the master's
+    // key to let it in between.
+    std::vector<int> refusals_of_a_fifth() {
+        const auto ask = [&] { net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1)); };
+        net.take_sent(NETPKT_DUMP);
+        ask();
+        if (restrict_mode) {
+            net.type(KEY_ALTED | KEY_F6);
+            ask();
+        }
+        std::vector<int> reasons;
+        for (const SentPacket& dump : net.take_sent(NETPKT_DUMP))
+            reasons.push_back(dump.bytes[22]);
+        return reasons;
+    }
+
+    void holds_until_somebody_leaves() {
+        EXPECT_EQ(refusals_of_a_fifth(), std::vector<int>(restrict_mode ? 2 : 1, DUMP_FULL));
+        EXPECT_FALSE(Network_send_objects);
+        EXPECT_EQ(Players[3].connected, CONNECT_GONE);
+
+        net.deliver(2, record_of(2, CONNECT_GONE));
+        EXPECT_EQ(refusals_of_a_fifth(), std::vector<int>{});
+        EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+        EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+        EXPECT_STREQ(Players[3].name, machine(5).callsign);
+        EXPECT_EQ(N_players, 4);
+    }
+};
+
+TEST_F(LoweredPlayerLimit, HoldsForAnOpenJoin) { holds_until_somebody_leaves(); }
+
+TEST_F(LoweredPlayerLimit, HoldsForARestrictedJoin) {
+    restrict_mode = true;
+    holds_until_somebody_leaves();
+}
+
 TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
     net.host_game_with(2);
     net.take_sent(NETPKT_NEW_PLAYER);
@@ -280,6 +334,27 @@ TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
     EXPECT_EQ(forwarded(1001), 0) << "by now everybody knows the newcomer";
 }
 
+// A peer that has not yet seen a player come back reports its death to the others only, after the player's sync has
+// counted the kills up to then; the master passes the report on, until the peer says that it sends to the player.
+TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
+    net.host_game_with(2);
+    net.deliver(2, record_of(2, CONNECT_GONE));
+    net.deliver(2, packet_about(2, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
+    const auto passed_on = [&] {
+        net.take_sent(NETPKT_FRAME);
+        net.deliver(1, Bytes{NETPKT_MESSAGES}.append(kill));
+        return std::ranges::count_if(net.take_sent(NETPKT_FRAME), [&](const SentPacket& packet) {
+            return packet.to == 2 && !std::ranges::search(packet.bytes, kill).empty();
+        });
+    };
+    EXPECT_EQ(passed_on(), 1);
+    net.deliver(1, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(passed_on(), 0);
+    EXPECT_EQ(kill_matrix[0][1], 2);
+}
+
 TEST_F(Hosting, MorphingRobotIsTransferredWhole) {
     net.host_game_with(1);
     morph_start(Objects[create_robot(0, 3, compute_segment_center(Segments[3]))]);
@@ -336,6 +411,32 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
     net.type(KEY_ENTER);
     EXPECT_TRUE(net.call_finished());
     EXPECT_EQ(multi_kills_stat, 2);
+}
+
+// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so.
+TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    const auto records = [&] {
+        std::vector<std::pair<int, Bytes>> sent;
+        for (const SentPacket& packet : net.take_sent(NETPKT_ENDLEVEL))
+            sent.emplace_back(packet.to, Bytes(packet.bytes.begin(), packet.bytes.begin() + 3));
+        return sent;
+    };
+    const std::vector<std::pair<int, Bytes>> to_the_master{{1, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}}};
+    records();
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(records(), to_the_master);
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_TRUE(records().empty()) << "a copy of the notice";
+
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    EXPECT_TRUE(records().empty());
+    net.deliver(2, frame_of(1));
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+    EXPECT_EQ(records(), to_the_master);
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
