@@ -48,34 +48,27 @@ std::optional<SpriteAxis> clip_axis(int64_t start, int64_t end, int source_size,
     return axis.first < axis.last ? std::optional(axis) : std::nullopt;
 }
 
-// The rows of a plain or run-length bitmap as plain pixels, from the top downwards.
-class SourceRows {
-public:
-    explicit SourceRows(const raster_bitmap& bitmap) : bitmap_(bitmap) {
-        if (bitmap.flags & BMF_RLE)
-            encoded_.emplace(bitmap);
-    }
+void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step) {
+    for (uint8_t* const end = dest + count; dest != end; ++dest, u += step)
+        *dest = source[f2i(u)];
+}
 
-    const uint8_t* row(int y) {
-        if (!encoded_)
-            return bitmap_.row(y);
-        std::memset(scale_rle_data.data(), TRANSPARENCY_COLOR, size_t(bitmap_.w)); // a row may end early
-        gr_rle_decode(encoded_->seek(y), scale_rle_data.data());
-        return scale_rle_data.data();
-    }
-
-private:
-    static inline std::array<uint8_t, MAX_RLE_WIDTH> scale_rle_data;
-    const raster_bitmap& bitmap_;
-    std::optional<RleRows> encoded_;
-};
-
-template <bool Masked> void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step) {
-    for (uint8_t* const end = dest + count; dest != end; ++dest, u += step) {
-        const uint8_t color = source[f2i(u)];
-        if (!Masked || color != TRANSPARENCY_COLOR)
-            *dest = color;
-    }
+// The same from a run-length row, read as it stands, but leaving the canvas where the sprite is clear. The step is not
+// negative, as clipping leaves the source's first column before its last. A pixel beyond the row's end, which may come
+// before the bitmap's width, is clear.
+void reduce_encoded_row(uint8_t* dest, const uint8_t* row, int count, fix u, fix step) {
+    int done = 0;
+    for_each_rle_piece(row, [&](int x, int length, uint8_t color) {
+        const int end = x + length;
+        if (color == TRANSPARENCY_COLOR) {
+            for (; done < count && f2i(u) < end; ++done)
+                u += step;
+        } else {
+            for (; done < count && f2i(u) < end; ++done, u += step)
+                dest[done] = color;
+        }
+        return done < count;
+    });
 }
 
 // Calls draw(first canvas row, number of rows, source row number) for each source row that shows, from the top.
@@ -204,14 +197,21 @@ void scale_bitmap(const raster_bitmap& bitmap, screen_point top_left, screen_poi
 
     const int source_steps = across->source_steps(), dest_steps = across->last - across->first;
     if (source_steps <= 0 || source_steps >= dest_steps) {
-        const auto reduce = bitmap.flags & BMF_RLE ? reduce_row<true> : reduce_row<false>;
         const fix step = across->step();
-        SourceRows source(bitmap);
-        for_each_source_row(*down, [&](int top, int rows, int source_row) {
-            const uint8_t* const pixels = source.row(source_row);
-            for (int y = top; y < top + rows; ++y)
-                reduce(canvas.row(y) + across->first, pixels, dest_steps + 1, across->from, step);
-        });
+        if (bitmap.flags & BMF_RLE) {
+            RleRows encoded(bitmap);
+            for_each_source_row(*down, [&](int top, int rows, int source_row) {
+                const uint8_t* const row = encoded.seek(source_row);
+                for (int y = top; y < top + rows; ++y)
+                    reduce_encoded_row(canvas.row(y) + across->first, row, dest_steps + 1, across->from, step);
+            });
+        } else {
+            for_each_source_row(*down, [&](int top, int rows, int source_row) {
+                for (int y = top; y < top + rows; ++y)
+                    reduce_row(canvas.row(y) + across->first, bitmap.row(source_row), dest_steps + 1, across->from,
+                               step);
+            });
+        }
     } else if (source_steps > 1) {
         const RunSlicer slicer(source_steps, dest_steps);
         const int first = f2i(across->from);

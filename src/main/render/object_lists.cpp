@@ -56,11 +56,13 @@ int nearest_entry_reached(const object& obj, int entry) {
     const segment& home = Segments[obj.segnum];
     for (int tested = -1; entry != tested && entry > 0;) {
         tested = entry;
-        const int sides_reached = get_seg_masks(obj.pos, Render_list[entry], obj.size).sidemask;
+        const int segnum = Render_list[entry];
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-            if (!(sides_reached & (1 << sidenum)) || !is_flyable(home, sidenum))
+            if (!is_flyable(home, sidenum))
                 continue;
-            if (const int neighbor = render_pos(home.children[sidenum]); neighbor >= 0 && neighbor < entry)
+            // Only a neighbour listed earlier matters, so only then is the object measured against the side.
+            if (const int neighbor = render_pos(home.children[sidenum]);
+                neighbor >= 0 && neighbor < entry && sphere_reaches_behind_side(obj.pos, segnum, sidenum, obj.size))
                 entry = neighbor;
         }
     }

@@ -35,24 +35,37 @@ int find_seg_side(const segment& seg, int vertex0, int vertex1, int excluded) {
     return first == excluded ? second : first;
 }
 
-// A neighbour, and its side that leads back.
-struct Neighbour {
-    const segment* child;
-    int back_side;
+// For each segment and each pair of its sides, the joining side below, found when first asked for. It follows from
+// how the segments' corners and neighbours are numbered, which nothing changes but the loading of a mine.
+constexpr int8_t UNKNOWN_SIDE = -2;
+struct JoiningSides {
+    int mine = -1;
+    std::array<std::array<int8_t, SIDES_PER_SEGMENT>, SIDES_PER_SEGMENT> sides;
 };
-
-Neighbour neighbour_through(const segment& seg, int sidenum) {
-    const segment& child = Segments[seg.children[sidenum]];
-    return {&child, find_connect_side(seg, child)};
-}
+std::array<JoiningSides, MAX_SEGMENTS> joining_sides;
 
 // Two neighbours meet along an edge of the segment. From there a side of each runs outwards, facing the other
-// neighbour; this tells whether the eye is behind that side of the neighbour through `sidenum`.
+// neighbour: this is that side of the neighbour through `sidenum`, or -1.
+int joining_side(const segment& seg, int sidenum, int other_sidenum, const segment& child) {
+    JoiningSides& known = joining_sides[segment_number(seg)];
+    if (known.mine != Mine_generation) {
+        known.mine = Mine_generation;
+        for (auto& row : known.sides)
+            row.fill(UNKNOWN_SIDE);
+    }
+    int8_t& joining = known.sides[sidenum][other_sidenum];
+    if (joining == UNKNOWN_SIDE) {
+        const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
+        const int back_side = find_connect_side(seg, child);
+        joining = int8_t(find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], back_side));
+    }
+    return joining;
+}
+
+// Whether the eye is behind the joining side of the neighbour through `sidenum`, which is `child`.
 std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, int other_sidenum,
-                                               const Neighbour& neighbour) {
-    const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
-    const segment& child = *neighbour.child;
-    const int joining = find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], neighbour.back_side);
+                                               const segment& child) {
+    const int joining = joining_side(seg, sidenum, other_sidenum, child);
     if (joining < 0)
         return std::nullopt;
     const vms_vector to_eye = Viewer_eye - reference_corner(child, joining);
@@ -61,7 +74,7 @@ std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, 
 }
 
 // 1 if the neighbour through side a is the farther, -1 if it is the nearer, 0 if neither can cover the other.
-int compare_children(const segment& seg, int a, int b, const Neighbour& through_a, const Neighbour& through_b) {
+int compare_children(const segment& seg, int a, int b, const segment& through_a, const segment& through_b) {
     if (Side_opposite[a] == b)
         return 0;
     const auto behind_a = is_eye_behind_joining_side(seg, a, b, through_a);
@@ -75,13 +88,11 @@ int compare_children(const segment& seg, int a, int b, const Neighbour& through_
 void sort_seg_children(const segment& seg, std::span<int> sides) {
     if (sides.size() < 2)
         return;
-    std::array<Neighbour, SIDES_PER_SEGMENT> neighbours;
-    for (size_t j = 0; j < sides.size(); ++j)
-        neighbours[j] = neighbour_through(seg, sides[j]);
     std::array<uint8_t, SIDES_PER_SEGMENT> nearer_sides{}; // for each side, a bit for each that it must follow
     for (size_t j = 0; j < sides.size(); ++j) {
         for (size_t k = j + 1; k < sides.size(); ++k) {
-            const int order = compare_children(seg, sides[j], sides[k], neighbours[j], neighbours[k]);
+            const int order = compare_children(seg, sides[j], sides[k], Segments[seg.children[sides[j]]],
+                                               Segments[seg.children[sides[k]]]);
             nearer_sides[sides[j]] |= (order > 0) << sides[k];
             nearer_sides[sides[k]] |= (order < 0) << sides[j];
         }

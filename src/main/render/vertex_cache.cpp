@@ -31,6 +31,8 @@ clip_summary rotate_list(std::span<const int16_t> vertices) {
 }
 
 void project_list(std::span<const int16_t> vertices) {
+    // Most corners are shared by several sides, and have been projected already.
     for (const int vertex : vertices)
-        g3_project_point(Segment_points[vertex]);
+        if (!(Segment_points[vertex].flags & G3_PROJECTED))
+            g3_project_point(Segment_points[vertex]);
 }

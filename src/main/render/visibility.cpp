@@ -43,11 +43,6 @@ struct OpenSides {
 };
 std::array<OpenSides, MAX_RENDER_SEGS> open_sides;
 
-// A bit for each edge of the window that the point lies on or beyond.
-uint8_t code_window_point(int x, int y, const render_window& window) {
-    return (x <= window.left) | (x >= window.right) << 1 | (y <= window.top) << 2 | (y >= window.bot) << 3;
-}
-
 render_window box_around(const render_window& a, const render_window& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bot, b.bot)};
 }
@@ -56,23 +51,32 @@ render_window overlap(const render_window& a, const render_window& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bot, b.bot)};
 }
 
+// Whether every point of the box lies on or beyond one edge of the window.
+bool is_beyond_window(const render_window& box, const render_window& window) {
+    return box.right <= window.left || box.left >= window.right || box.bot <= window.top || box.top >= window.bot;
+}
+
 // The part of the window that shows the side, if any.
 std::optional<render_window> window_through(int segnum, int sidenum, const render_window& window) {
     const auto corners = get_side_verts(segnum, sidenum);
     project_list(corners);
+    for (const int vertex : corners)
+        if (!(Segment_points[vertex].flags & G3_PROJECTED))
+            return window;
 
-    render_window box{INT16_MAX, INT16_MAX, -INT16_MAX, -INT16_MAX};
-    clip_summary off_view, off_window;
+    clip_summary off_view;
+    int16_t left = INT16_MAX, top = INT16_MAX, right = -INT16_MAX, bot = -INT16_MAX;
     for (const int vertex : corners) {
         const g3_point& point = Segment_points[vertex];
-        if (!(point.flags & G3_PROJECTED))
-            return window;
         const auto x = int16_t(f2i(point.sx)), y = int16_t(f2i(point.sy));
-        box = box_around(box, {x, y, x, y});
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bot = std::max(bot, y);
         off_view.add(point.codes);
-        off_window.add(code_window_point(x, y, window));
     }
-    if (off_view.all || off_window.all)
+    const render_window box{left, top, right, bot};
+    if (off_view.all || is_beyond_window(box, window))
         return std::nullopt;
     return overlap(window, box);
 }

@@ -140,6 +140,11 @@ seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSit
             static_cast<uint8_t>(bits >> CENTER_BITS)};
 }
 
+bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius, CallSite caller) {
+    const auto [first, second] = measure(point, segnum, sidenum, caller);
+    return is_behind_side(Segments[segnum].sides[sidenum], is_behind(first - radius), is_behind(second - radius));
+}
+
 side_distances get_side_dists(const vms_vector& point, int segnum) {
     side_distances result{};
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {

@@ -61,6 +61,9 @@ face_lists create_all_vertnum_lists(int segnum, int sidenum);
 face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller = CallSite::here());
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
+// Bit `sidenum` of the sidemask above, alone.
+bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius,
+                                CallSite caller = CallSite::here());
 side_distances get_side_dists(const vms_vector& point, int segnum);
 // False for a segment that does not exist.
 bool is_point_in_segment(const vms_vector& point, int segnum);

@@ -4,6 +4,8 @@
 #include "main/data/game_tables.h"
 #include "main/data/texmerge.h"
 #include "main/render/faces.h"
+#include "main/render/render.h"
+#include "main/render/sibling_order.h"
 #include "main/render/visibility.h"
 #include "main/world/geometry.h"
 #include "support/process.h"
@@ -222,6 +224,32 @@ TEST_F(Maze, NeighborsThatShareNoEdgeAreLeftUnordered) {
         render();
     }
     EXPECT_EQ(FrameCount, 50);
+}
+
+// Of two neighbours through sides that meet along an edge, the one that the eye looks at across the other's outer
+// wall is the nearer. Each eye asks about every pair again, so what is remembered from one must hold for the next.
+TEST_F(Maze, NeighboursAreOrderedNearestFirst) {
+    int pairs = 0;
+    for (const auto& [cell, segnum] : cells_) {
+        const segment& seg = Segments[segnum];
+        for (int a = 0; a < 6; ++a) {
+            for (int b = 0; b < 6; ++b) {
+                if (a == b || Side_opposite[a] == b || seg.children[a] < 0 || seg.children[b] < 0)
+                    continue;
+                ++pairs;
+                // Beyond the neighbour through a, out along b and well back along a: the one through b is nearer.
+                const auto coordinate = [&](int axis) {
+                    return 20 * cell[axis] + 10 + 60 * SIDE_STEPS[b][axis] - 100 * SIDE_STEPS[a][axis];
+                };
+                Viewer_eye = at(coordinate(0), coordinate(1), coordinate(2));
+                for (std::array sides : {std::array{a, b}, std::array{b, a}}) {
+                    sort_seg_children(seg, sides);
+                    EXPECT_EQ(sides, (std::array{b, a})) << "segment " << segnum << ", sides " << a << " and " << b;
+                }
+            }
+        }
+    }
+    EXPECT_GT(pairs, 20);
 }
 
 } // namespace
