@@ -157,6 +157,8 @@ bool network_object_transfer_is_usable() {
     return true;
 }
 
+int network_failed_object_transfers() { return transfers_failed; }
+
 void network_read_object_packet(PacketBytes packet) {
     ByteReader in(packet);
     uint8_t type, entries, frame_number;
