@@ -191,9 +191,9 @@ protected:
         lab.wait(10'000);
 
         std::printf("seed %u: %d s, %d departures, %d joins in %d tries, %d notices missed, %d transfers failed, "
-                    "%d joins refused for them\n%s",
+                    "%d joins refused for them\nfailed transfers of each join:%s\n%s",
                     soak_seed(), elapsed_ms_ / 1000, departures_, joins_, tries_, notices_missed_, transfers_failed_,
-                    refusals_, ON(*machines[0], kill_table()).c_str());
+                    refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
@@ -284,13 +284,21 @@ private:
         machine.type({KEY_DOWN, KEY_ENTER});
         ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
         if (!ON(machine, game.wait_until([] { return !active_games().empty() && Network_status == NETSTATUS_BROWSING; },
-                                         JOIN_PATIENCE_MS)))
+                                         JOIN_PATIENCE_MS))) {
+            std::printf("%s found no game at player %d's\n", ON(machine, std::string(local_player().name)).c_str(),
+                        master);
             return false;
+        }
         machine.type({KEY_UP, KEY_ENTER});
         const bool joined =
             ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
-        transfers_failed_ += ON(machine, network_failed_object_transfers());
+        const int failures = ON(machine, network_failed_object_transfers());
+        transfers_failed_ += failures;
+        failures_per_join_ += ' ' + std::to_string(failures);
         refusals_ += !joined && machine.shows_text(TXT_OBJECT_SYNC_FAILED);
+        if (!joined)
+            std::printf("%s was not let in: status %d after %d failed transfers\n",
+                        ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
         return joined;
     }
 
@@ -310,6 +318,7 @@ private:
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
     int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0;
+    std::string failures_per_join_;
 };
 
 TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {
