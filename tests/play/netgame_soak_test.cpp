@@ -18,6 +18,7 @@
 #include "main/world/geometry.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
+#include "net/protocol/object_transfer.h"
 #include "platform/timer.h"
 #include "play/helm.h"
 #include "support/corridor.h"
@@ -203,8 +204,10 @@ protected:
             ON(*machine, cease_fire(game));
         lab.wait(10'000);
 
-        std::printf("seed %u: %d s, %d departures, %d joins in %d tries\n%s", soak_seed(), elapsed_ms_ / 1000,
-                    departures_, joins_, tries_, ON(*machines[0], kill_table()).c_str());
+        std::printf("seed %u: %d s, %d departures, %d joins in %d tries, %d notices missed, %d transfers failed, "
+                    "%d joins refused for them\nfailed transfers of each join:%s\n%s",
+                    soak_seed(), elapsed_ms_ / 1000, departures_, joins_, tries_, notices_missed_, transfers_failed_,
+                    refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
         std::printf("kill tables compared %d times during the level, %d of them different\n", kill_checks_,
                     kill_differences_);
         for (Machine* machine : machines)
@@ -310,6 +313,7 @@ private:
             if (join(*machine)) {
                 ++joins_;
                 ON(*machine, game.each_frame(fight));
+                count_those_unaware_of(*machine);
             }
         }
         return absent;
@@ -323,16 +327,42 @@ private:
         machine.type({KEY_DOWN, KEY_ENTER});
         ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
         if (!ON(machine, game.wait_until([] { return !active_games().empty() && Network_status == NETSTATUS_BROWSING; },
-                                         JOIN_PATIENCE_MS)))
+                                         JOIN_PATIENCE_MS))) {
+            std::printf("%s found no game at player %d's\n", ON(machine, std::string(local_player().name)).c_str(),
+                        master);
             return false;
+        }
         machine.type({KEY_UP, KEY_ENTER});
-        return ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
+        const bool joined =
+            ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
+        const int failures = ON(machine, network_failed_object_transfers());
+        transfers_failed_ += failures;
+        failures_per_join_ += ' ' + std::to_string(failures);
+        refusals_ += !joined && machine.shows_text(TXT_OBJECT_SYNC_FAILED);
+        if (!joined)
+            std::printf("%s was not let in: status %d after %d failed transfers\n",
+                        ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
+        return joined;
+    }
+
+    // Counts the players in the game that still do not know the newcomer a moment after it has joined: they have
+    // missed every copy of the master's notice, and drop what it sends.
+    void count_those_unaware_of(Machine& newcomer) {
+        lab.wait(1000);
+        const int slot = ON(newcomer, Player_num);
+        const NodeAddress node = ON(newcomer, My_Seq.player.node);
+        for (Machine* machine : machines)
+            if (machine != &newcomer && is_in_game(*machine))
+                notices_missed_ +=
+                    !ON(*machine, Players[slot].connected == CONNECT_PLAYING && Netgame.players[slot].node == node);
     }
 
     int percent_lost_ = 0;
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
     int kill_checks_ = 0, kill_differences_ = 0;
+    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0;
+    std::string failures_per_join_;
 };
 
 TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {

@@ -100,7 +100,16 @@ bool ipx_ip_general_PacketReady() {
     return arch_ip_PacketReady();
 }
 
-// The first request starts the introductions; a later one finds them done.
+// An introduction that was given up on starts over with the joiner's next request, as a greeting does when it is asked
+// for again; otherwise that joiner could never be let in.
+bool relay_is_done(ip_peer& to, const ip_peer& about) {
+    ip_handshake& relay = to.relay_about(about);
+    if (relay.state & HANDSHAKE_FAILED)
+        relay.setstate(HANDSHAKE_PENDING);
+    return relay.state == HANDSHAKE_DONE;
+}
+
+// The first request starts the introductions; a later one finds them done, or starts again those given up on.
 bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
     ip_peer* joiner = peer_list.find_byid(node);
     if (Network_send_objects || !joiner || !joiner->good_address)
@@ -110,8 +119,8 @@ bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
         ip_peer* other = peer_list.find_byid(other_node);
         if (!other || other == joiner)
             return;
-        ready &= joiner->relay_about(*other).state == HANDSHAKE_DONE;
-        ready &= other->relay_about(*joiner).state == HANDSHAKE_DONE;
+        ready &= relay_is_done(*joiner, *other);
+        ready &= relay_is_done(*other, *joiner);
     });
     return ready;
 }

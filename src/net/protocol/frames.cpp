@@ -89,6 +89,7 @@ void do_playing_frame(bool force, bool listen) {
         }
         send_frames();
     }
+    network_repeat_new_player_notice();
     if (listen && last_timeout_check > ABSENCE_CHECK_INTERVAL && !Fuelcen_control_center_destroyed) {
         network_check_for_absent_players();
         last_timeout_check = 0;

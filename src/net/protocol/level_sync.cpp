@@ -231,8 +231,13 @@ std::optional<int> network_send_request() {
 void show_sync_wait(int master) {
     Repeater request(REQUEST_INTERVAL);
     request.restart();
+    int failures_seen = 0;
     const auto network_sync_poll = [&](std::span<menu_item>, int& key, int) {
         network_listen();
+        if (const int failures = network_failed_object_transfers(); failures != failures_seen) {
+            failures_seen = failures;
+            request.make_due(); // the next transfer is wanted at once
+        }
         if (Network_status != NETSTATUS_WAITING || (!Network_rejoined && request.is_due() && !network_send_request()))
             key = MENU_CLOSED;
     };

@@ -20,8 +20,9 @@ namespace {
 
 constexpr int TOLERATED_LOSSES = 10;
 // Before the joiner gives up. Losing any one of the ships or the reactor fails a transfer, so at a tenth of the packets
-// lost barely two in five get through whole, and only this many tries let nearly every joiner in.
-constexpr int TRANSFERS_TRIED = 10;
+// lost barely two in five get through whole: ten tries still turned away about one joiner in 140, and this many fewer
+// than one in a million. The next try is asked for at once, so that they take seconds rather than a minute.
+constexpr int TRANSFERS_TRIED = 30;
 
 int objects_received = 0;
 bool free_list_is_current = false; // it is not while objects are put into slots of the sender's choosing
@@ -156,6 +157,8 @@ bool network_object_transfer_is_usable() {
     }
     return true;
 }
+
+int network_failed_object_transfers() { return transfers_failed; }
 
 void network_read_object_packet(PacketBytes packet) {
     ByteReader in(packet);

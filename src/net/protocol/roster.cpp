@@ -11,6 +11,7 @@
 #include "main/multi/events.h"
 #include "main/multi/kills.h"
 #include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
 #include "main/multi/robots.h"
 #include "main/multi/ships.h"
 #include "main/multi/version_exchange.h"
@@ -19,6 +20,7 @@
 #include "net/protocol/engine.h"
 #include "net/protocol/joining.h"
 #include "net/protocol/level_end.h"
+#include "net/protocol/repeater.h"
 #include "net/protocol/wire.h"
 #include "platform/timer.h"
 #include "sound/effects.h"
@@ -28,6 +30,20 @@
 namespace {
 
 constexpr int MAX_NEWS_LENGTH = 120; // leaves room for the name in a heads-up message
+
+// Nothing answers the master's notice of a new player, and every copy that goes with the sync may be lost, after which
+// that peer drops whatever the newcomer sends. So the master sends it again a few times, spaced out against a burst of
+// losses, while it still forwards the newcomer's messages.
+constexpr int NOTICE_REPEATS = 4;
+constexpr fix NOTICE_REPEAT_INTERVAL = FIX_ONE / 2;
+
+struct RepeatedNotice {
+    sequence_packet notice;
+    int left = NOTICE_REPEATS;
+    Repeater pace{NOTICE_REPEAT_INTERVAL};
+};
+
+std::optional<RepeatedNotice> repeated_notice;
 
 void announce_arrival(int player_num, TextId news) {
     digi_play_sample(SOUND_NOTICE, FIX_ONE);
@@ -170,6 +186,28 @@ void network_new_player(const sequence_packet& notice) {
     multi_send_score();
     network_get_player_settings(player_num);
     multi_send_observerghost(player_num);
+
+    if (network_i_am_master()) {
+        repeated_notice.emplace(RepeatedNotice{.notice = notice});
+        repeated_notice->pace.restart();
+    }
+}
+
+void network_repeat_new_player_notice() {
+    if (!repeated_notice || !repeated_notice->pace.is_due())
+        return;
+    const sequence_packet& notice = repeated_notice->notice;
+    const int newcomer = notice.argument();
+    const bool stays = network_i_am_master() && Players[newcomer].connected == CONNECT_PLAYING &&
+                       same_player(Netgame.players[newcomer], notice.player);
+    if (stays) {
+        const Packet packet = encode_sequence_packet(notice);
+        for (int peer = 0; peer < N_players; ++peer)
+            if (peer != newcomer && is_connected_peer(peer))
+                send_packet_to_player(packet, peer);
+    }
+    if (!stays || --repeated_notice->left == 0)
+        repeated_notice.reset();
 }
 
 void network_disconnect_player(int player_num) {

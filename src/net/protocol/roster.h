@@ -32,6 +32,8 @@ void network_dump_player(const NetworkNumber& network, const NodeAddress& node, 
 void network_process_dump(const sequence_packet& dump);
 
 void network_new_player(const sequence_packet& notice);
+// On the master, every frame: sends the last notice of a new player again, now and then for a short while.
+void network_repeat_new_player_notice();
 void network_disconnect_player(int player_num);
 
 // A player thought gone has been heard from.

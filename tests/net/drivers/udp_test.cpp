@@ -159,6 +159,32 @@ TEST_F(Udp, AdmitsAJoinerOnceBothSidesHaveReachedEachOther) {
     EXPECT_TRUE(ipx_check_ready_to_join({}, PEER));
 }
 
+TEST_F(Udp, IntroducesAJoinerAgainAfterGivingUp) {
+    deliver(*peer, info(0, PEER));
+    deliver(*other, info(0, OTHER));
+    Netgame.players[1].node = OTHER;
+    Netgame.players[1].connected = CONNECT_PLAYING;
+    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER));
+    let_seconds_pass(48); // eleven sends, three seconds apart, and then the introductions are given up
+    for (const LoopbackSocket* socket : {&*peer, &*other}) {
+        int sends = 0;
+        while (socket->receive())
+            ++sends;
+        EXPECT_EQ(sends, 11);
+    }
+
+    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER)); // the joiner's next request
+    let_seconds_pass(2);
+    for (const LoopbackSocket* socket : {&*peer, &*other}) {
+        const std::optional<Datagram> sent = socket->receive();
+        ASSERT_TRUE(sent) << "not introduced again";
+        EXPECT_EQ(sent->bytes[TYPE], 2);
+    }
+    deliver(*peer, relay(0x40, PEER, OTHER, OTHER_PORT));
+    deliver(*other, relay(0x40, OTHER, PEER, PEER_PORT));
+    EXPECT_TRUE(ipx_check_ready_to_join({}, PEER));
+}
+
 TEST_F(Udp, ReadsPortsAndReportsATakenOne) {
     for (const auto& [text, port] :
          {std::pair{"127.0.0.9", 1000}, {"127.0.0.9:80", 80}, {"127.0.0.9:+2", 1002}, {"127.0.0.9:-1", 999}})

@@ -248,6 +248,24 @@ TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
     for (const int peer : {1, 2})
         EXPECT_EQ(std::ranges::count(notices, peer, &SentPacket::to), NEW_PLAYER_COPIES);
 
+    // All of those may be lost, so it follows four more times, half a second apart; the newcomer is not told.
+    net.wait(1200);
+    EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), 2u * 2);
+    net.wait(3000);
+    const auto repeats = net.take_sent(NETPKT_NEW_PLAYER);
+    for (const int peer : {1, 2})
+        EXPECT_EQ(std::ranges::count(repeats, peer, &SentPacket::to), 2);
+    EXPECT_EQ(repeats.size(), 2u * 2);
+    EXPECT_EQ(repeats[0].bytes, notices[0].bytes);
+
+    // Nor is it repeated once the newcomer has gone.
+    net.deliver(6, packet_about(6, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    net.deliver(6, record_of(4, CONNECT_GONE));
+    net.take_sent(NETPKT_NEW_PLAYER);
+    net.wait(3000);
+    EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+
     // A copy that comes after the newcomer has scored leaves the score alone; somebody else in the slot does not.
     net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 4));
     Players[4].kills = 2;

@@ -55,13 +55,14 @@ struct Latecomer : testing::Test {
         return ships + 1;
     }
 
-    // The first failures bring only a new request, for another transfer.
+    // The first failures bring only a new request, at once, for another transfer.
     void expect_failed_check(const std::function<void()>& transfer) {
+        constexpr int TRANSFERS_TRIED = 30;
         net.take_sent(NETPKT_JOIN_REQUEST);
-        for (int retry = 1; retry < 10; ++retry) {
+        for (int retry = 1; retry < TRANSFERS_TRIED; ++retry) {
             transfer();
             EXPECT_EQ(Network_status, NETSTATUS_WAITING);
-            net.wait(2100);
+            net.wait(200);
             EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
         }
         transfer();
@@ -256,7 +257,7 @@ TEST_F(Latecomer, TakesGoodObjectsAndSkipsBadOnes) {
     EXPECT_EQ(Objects[objnum_remote_to_local(77, 0)].type, OBJECT_TYPE_POWERUP);
 }
 
-TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingTenTimes) {
+TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingThirtyTimes) {
     expect_failed_check([&] {
         net.post(1, marker(TRANSFER_OPENS, 1, 0));
         net.deliver(1, marker(TRANSFER_CLOSES, 0, 0));
@@ -282,11 +283,11 @@ TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
 }
 
 TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
+    net.take_sent(NETPKT_JOIN_REQUEST);
     send_ships_and_reactor(7);
     net.send_sync(game_of({1, 0}));
     EXPECT_EQ(Network_status, NETSTATUS_WAITING);
-    net.take_sent(NETPKT_JOIN_REQUEST);
-    net.wait(2100);
+    net.wait(200);
     EXPECT_EQ(net.take_sent(NETPKT_JOIN_REQUEST).size(), 1u);
 
     send_ships_and_reactor();
