@@ -195,10 +195,9 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 
     const Walk walk{column.carry << TEXTURE_SHIFT, row.carry, {column.quotient, row.quotient}};
     fill_shaded<Lit>(span, [&]<class AnyPen>(AnyPen, const tmap_span&) {
-        if (column.rising)
-            row.rising ? fill_carrying<AnyPen, 1, 1>(span, walk) : fill_carrying<AnyPen, 1, -1>(span, walk);
-        else
-            row.rising ? fill_carrying<AnyPen, -1, 1>(span, walk) : fill_carrying<AnyPen, -1, -1>(span, walk);
+        static constexpr std::array FILLS{fill_carrying<AnyPen, -1, -1>, fill_carrying<AnyPen, -1, 1>,
+                                          fill_carrying<AnyPen, 1, -1>, fill_carrying<AnyPen, 1, 1>};
+        FILLS[column.rising * 2 + row.rising](span, walk);
     });
     return true;
 }
