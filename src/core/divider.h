@@ -11,10 +11,11 @@
 constexpr uint32_t high_product(uint32_t a, uint32_t b) { return uint32_t(uint64_t{a} * b >> 32); }
 
 constexpr int RECIPROCAL_BITS = 10;
-extern const std::array<uint16_t, 1 << RECIPROCAL_BITS> Reciprocals;
+// Kept in whole words, and already shifted, the entries cost a division two instructions fewer than in halves.
+extern const std::array<uint32_t, 1 << RECIPROCAL_BITS> Reciprocals;
 
 // 2^62 / value, good to 11 bits, for a value whose top bit is set.
-inline uint32_t rough_reciprocal(uint32_t value) { return Reciprocals[value << 1 >> (32 - RECIPROCAL_BITS)] << 15; }
+inline uint32_t rough_reciprocal(uint32_t value) { return Reciprocals[value << 1 >> (32 - RECIPROCAL_BITS)]; }
 
 // Divides as divide_quad does.
 class Divider {

@@ -195,10 +195,9 @@ template <bool Lit> bool try_carrying(const tmap_span& span) {
 
     const Walk walk{column.carry << TEXTURE_SHIFT, row.carry, {column.quotient, row.quotient}};
     fill_shaded<Lit>(span, [&]<class AnyPen>(AnyPen, const tmap_span&) {
-        if (column.rising)
-            row.rising ? fill_carrying<AnyPen, 1, 1>(span, walk) : fill_carrying<AnyPen, 1, -1>(span, walk);
-        else
-            row.rising ? fill_carrying<AnyPen, -1, 1>(span, walk) : fill_carrying<AnyPen, -1, -1>(span, walk);
+        static constexpr std::array FILLS{fill_carrying<AnyPen, -1, -1>, fill_carrying<AnyPen, -1, 1>,
+                                          fill_carrying<AnyPen, 1, -1>, fill_carrying<AnyPen, 1, 1>};
+        FILLS[column.rising * 2 + row.rising](span, walk);
     });
     return true;
 }
@@ -451,6 +450,22 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
     });
 }
 
+// The quotient that division rounding towards zero gives, by the divider that carrying starts with.
+template <int Shift> int32_t truncated_quotient(const FloorDivider& by_z, int32_t numerator, int32_t z) {
+    return by_z.divide<Shift>(numerator + ((z - 1) & (numerator >> 31))).quotient;
+}
+
+// Too short to carry. The library's two divisions would cost one pixel several times as much as this.
+template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_short(const tmap_span& span) {
+    if (span.count != 1 || !can_carry_by(span.fx_z))
+        return fill_dividing<Lit>(span);
+    const auto [u, v, z] = Ramps(span);
+    const FloorDivider by_z(z.value);
+    const uint32_t index = texel_index(truncated_quotient<0>(by_z, u.value, z.value),
+                                       truncated_quotient<TEXTURE_SHIFT>(by_z, v.value, z.value) << TEXTURE_SHIFT);
+    fill_shaded<Lit>(span, [&](auto pen, const tmap_span&) { pen.put(index); });
+}
+
 template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
     if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
         fill_dividing<Lit>(span);
@@ -491,7 +506,7 @@ template <bool Lit> [[gnu::flatten]] void fill_exact(const tmap_span& span) {
     }
 #endif
     if (span.count < MIN_CARRIED_PIXELS)
-        return fill_dividing<Lit>(span);
+        return fill_short<Lit>(span);
     const Ramps ramps(span);
     if (ramps.u.keeps_sign_for(span.count - 1) && ramps.v.keeps_sign_for(span.count - 1))
         fill_piece<Lit>(span);
