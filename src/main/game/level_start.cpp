@@ -202,8 +202,7 @@ void LoadLevel(int level) {
     clear_boxed_message();
 
     reset_network_objects();
-    init_exploding_walls(); // a wall still exploding in the last mine would go on at the side of its numbers in this
-                            // one
+    init_exploding_walls(); // else one still exploding in the last mine goes on in whatever side has its numbers here
     local_player() = saved;
     set_sound_sources();
     songs_play_level_song(level);

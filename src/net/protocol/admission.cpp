@@ -204,9 +204,13 @@ void send_transfer_step() {
     network_send_rejoin_sync();
     newcomer = admitted.player_num;
     newcomer_synced_at = GameTime;
-    unaware_of_newcomer.reset();
-    for (int peer = 0; peer < N_players; ++peer)
-        unaware_of_newcomer[peer] = peer != *newcomer && is_connected_peer(peer);
+    // After a second transfer the others who already said that they send to the newcomer still do: passing their
+    // kills on again would count them twice.
+    if (!admitted.again) {
+        unaware_of_newcomer.reset();
+        for (int peer = 0; peer < N_players; ++peer)
+            unaware_of_newcomer[peer] = peer != *newcomer && is_connected_peer(peer);
+    }
     end_transfer();
 }
 
@@ -229,7 +233,7 @@ std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
         const bool is_unheard_newcomer = *former == admitted.player_num && Players[*former].frames_received == 0;
         if (Players[*former].connected != CONNECT_GONE && !is_unheard_newcomer)
             return {};
-        return AdmissionSlot{*former, false};
+        return AdmissionSlot{*former, false, is_unheard_newcomer};
     }
     if (Netgame.game_flags & NETGAME_FLAG_CLOSED)
         return refused(DUMP_CLOSED);

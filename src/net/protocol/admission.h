@@ -15,7 +15,8 @@ constexpr int NEW_PLAYER_COPIES = 3;
 
 struct AdmissionSlot {
     int player_num;
-    bool is_new; // false for a player coming back to the old slot
+    bool is_new;        // false for a player coming back to the old slot
+    bool again = false; // the player last admitted, whose objects did not arrive whole
 };
 
 // The slot that the requester could have. Without one, the request has been dealt with: ignored, or answered with a

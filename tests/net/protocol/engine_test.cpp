@@ -373,6 +373,30 @@ TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
     EXPECT_EQ(kill_matrix[0][1], 2);
 }
 
+// A newcomer whose objects did not arrive whole asks again before a frame of its own, and gets a second transfer. A
+// peer that already said it sends to the newcomer goes on doing so, and its kills must not reach the newcomer twice.
+TEST_F(Hosting, PassesNothingOnTwiceAfterASecondTransfer) {
+    net.host_game_with(1);
+    const auto request = [] { return encode_sequence_packet(packet_about(5, NETPKT_JOIN_REQUEST, 1)); };
+    net.deliver(5, request());
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    net.deliver(1, record_of(1, CONNECT_PLAYING));
+    net.take_sent(NETPKT_OBJECTS);
+    net.deliver(5, request());
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    ASSERT_GT(net.take_sent(NETPKT_OBJECTS).size(), 0u) << "a second transfer";
+    ASSERT_EQ(network_newcomer_to_forward(), std::optional<int>(2));
+
+    const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
+    net.take_sent(NETPKT_FRAME);
+    net.deliver(1, Bytes{NETPKT_MESSAGES}.append(kill));
+    EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_FRAME),
+                                    [&](const SentPacket& packet) {
+                                        return packet.to == 5 && !std::ranges::search(packet.bytes, kill).empty();
+                                    }),
+              0);
+}
+
 TEST_F(Hosting, MorphingRobotIsTransferredWhole) {
     net.host_game_with(1);
     morph_start(Objects[create_robot(0, 3, compute_segment_center(Segments[3]))]);
