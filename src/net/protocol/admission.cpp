@@ -254,7 +254,7 @@ void network_welcome_player(const sequence_packet& request) {
     const std::optional<AdmissionSlot> slot = network_find_slot(request);
     if (!slot)
         return;
-    if (!slot->is_new)
+    if (!slot->is_new && !slot->again) // a second transfer is no news
         network_announce_rejoin(slot->player_num);
     network_admit_player(request, *slot);
 }

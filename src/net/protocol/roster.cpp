@@ -33,7 +33,7 @@ constexpr int MAX_NEWS_LENGTH = 120; // leaves room for the name in a heads-up m
 
 // Nothing answers the master's notice of a new player, and every copy that goes with the sync may be lost, after which
 // that peer drops whatever the newcomer sends. So the master sends it again a few times, spaced out against a burst of
-// losses, while it still forwards the newcomer's messages.
+// losses, over the newcomer's first seconds in the game.
 constexpr int NOTICE_REPEATS = 4;
 constexpr fix NOTICE_REPEAT_INTERVAL = FIX_ONE / 2;
 

@@ -382,9 +382,11 @@ TEST_F(Hosting, PassesNothingOnTwiceAfterASecondTransfer) {
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
     net.deliver(1, record_of(1, CONNECT_PLAYING));
     net.take_sent(NETPKT_OBJECTS);
+    const int messages = HUD_nmessages;
     net.deliver(5, request());
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
     ASSERT_GT(net.take_sent(NETPKT_OBJECTS).size(), 0u) << "a second transfer";
+    EXPECT_LE(HUD_nmessages, messages) << "nobody came back";
     ASSERT_EQ(network_newcomer_to_forward(), std::optional<int>(2));
 
     const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
