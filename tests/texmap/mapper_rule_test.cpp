@@ -17,6 +17,14 @@ namespace {
 
 fix per(int d) { return d <= 0 ? FIX_ONE : FIX_ONE / d; } // 1 / d; a bent polygon's 0 or less counts as 1
 
+// What the mapper takes: the corners by address.
+std::vector<g3_point*> pointers_to(std::vector<g3_point>& points) {
+    std::vector<g3_point*> pointers;
+    for (g3_point& p : points)
+        pointers.push_back(&p);
+    return pointers;
+}
+
 // Corner i carries values[0] = x and what the mapper interpolates after it.
 struct Corner {
     int row;
@@ -256,9 +264,7 @@ TEST_F(MapperRule, PerspectiveAndLinearPolygonsGiveTheSpansOfThePlainWalk) {
         const bool perspective = i % 2 == 0;
         Lighting_on = i % 5 != 0;
         Interpolation_method = perspective ? INTERPOLATE_PERSPECTIVE : INTERPOLATE_LINEAR;
-        std::vector<g3_point*> pointers;
-        for (g3_point& p : points)
-            pointers.push_back(&p);
+        const std::vector<g3_point*> pointers = pointers_to(points);
         ASSERT_NO_FATAL_FAILURE(compare(
             i, [&] { perspective ? perspective_by_rule(points, Lighting_on) : linear_by_rule(points, Lighting_on); },
             [&] { draw_tmap(texture_, pointers); }));
@@ -289,9 +295,7 @@ TEST_F(MapperRule, TransparentPolygonsGiveTheSpansOfThePlainWalkAroundTheirHoles
             for (g3_point& p : points)
                 p.u /= 4, p.v /= 4; // within a tile or two
         Lighting_on = i % 5 != 0;
-        std::vector<g3_point*> pointers;
-        for (g3_point& p : points)
-            pointers.push_back(&p);
+        const std::vector<g3_point*> pointers = pointers_to(points);
         ASSERT_NO_FATAL_FAILURE(compare(
             i, [&] { perspective_by_rule(points, Lighting_on); }, [&] { draw_tmap(texture_, pointers); }));
     }
@@ -318,9 +322,7 @@ TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
             if (i % 16 == 2) // ends far beyond the canvas, wider than the table of reciprocals
                 p.sx = between(-2000_fx, 2000_fx);
         }
-        std::vector<g3_point*> pointers;
-        for (g3_point& p : points)
-            pointers.push_back(&p);
+        const std::vector<g3_point*> pointers = pointers_to(points);
         ASSERT_NO_FATAL_FAILURE(compare(
             i, [&] { linear_by_rule(points, true); }, [&] { draw_tmap(texture_, pointers); }));
     }
