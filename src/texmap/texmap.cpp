@@ -125,16 +125,40 @@ private:
             const int32_t z_there = z + dz * pixel;
             return {(u + du * pixel) / z_there, ((v + dv * pixel) / z_there) >> TEXTURE_SHIFT};
         }
+    };
 
-        // Whether the texel at the pixel lies in the given ranges, roughly: the texels are divided only where it
-        // counts.
-        bool is_about_within(int pixel, int32_t first_column, int32_t end_column, int32_t first_fine_row,
-                             int32_t end_fine_row) const {
-            const int32_t u_there = u + du * pixel, v_there = v + dv * pixel, z_there = z + dz * pixel;
-            return u_there >= int64_t{first_column} * z_there && u_there < int64_t{end_column} * z_there &&
-                   v_there >= int64_t{first_fine_row} * z_there && v_there < int64_t{end_fine_row} * z_there;
+    // Whether the quotient N / Z, rounded towards zero as the filler rounds it, lies from `low` to `high`, tested by
+    // multiplying: for a positive Z it is at least `low` where N - low Z >= 0, or, with `low` at or below zero, where
+    // N - (low - 1) Z >= 1; and it is at most `high` where N - (high + 1) Z < 0, or, with `high` below zero, where
+    // N - high Z < 1.
+    class QuotientRange {
+    public:
+        QuotientRange(int32_t low, int32_t high)
+            : low_factor_(low > 0 ? low : low - 1), low_least_(low > 0 ? 0 : 1),
+              high_factor_(high >= 0 ? high + 1 : high), high_least_(high >= 0 ? 0 : 1) {}
+
+        bool holds(int32_t numerator, int32_t z) const {
+            return numerator - low_factor_ * z >= low_least_ && numerator - high_factor_ * z < high_least_;
+        }
+
+    private:
+        int64_t low_factor_, low_least_, high_factor_, high_least_;
+    };
+
+    // The texels of one tile of the box, in columns and in 64ths of rows.
+    struct TileBox {
+        QuotientRange columns, fine_rows;
+
+        bool holds(const Ramps& ramps, int pixel) const {
+            const int32_t z = ramps.z + ramps.dz * pixel;
+            return columns.holds(ramps.u + ramps.du * pixel, z) && fine_rows.holds(ramps.v + ramps.dv * pixel, z);
         }
     };
+
+    // Where the pixels that meet the box begin and end, given one that does. The box's run moves little from one row
+    // to the next, so the search starts where the last row's ended.
+    int first_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint) const;
+    int last_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint, int count) const;
 
     // Whether every whole number from one end to the other, as the texture repeats it, lies from low to high.
     static bool holds(int one_end, int other_end, int low, int high) {
@@ -158,6 +182,7 @@ private:
 
     const uint8_t* texels_ = nullptr;
     int first_column_ = 1, last_column_ = 0, first_row_ = 1, last_row_ = 0; // none
+    mutable uintptr_t first_hint_ = 0, last_hint_ = 0; // the addresses where the last span's run began and ended
 };
 
 HoleBox::HoleBox(const uint8_t* texels) : texels_(texels) {
@@ -175,6 +200,70 @@ HoleBox::HoleBox(const uint8_t* texels) : texels_(texels) {
         ++last_row_;
 }
 
+int HoleBox::first_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint) const {
+    int outside = -1;
+    if (hint < inside) { // gallop from the hint towards the boundary, then halve
+        if (box.holds(ramps, hint)) {
+            inside = hint;
+            for (int step = 1; outside + 1 < inside; step *= 2) {
+                const int probe = std::max(inside - step, outside + 1);
+                if (!box.holds(ramps, probe)) {
+                    outside = probe;
+                    break;
+                }
+                inside = probe;
+            }
+        } else {
+            outside = hint;
+            for (int step = 1; outside + 1 < inside; step *= 2) {
+                const int probe = std::min(outside + step, inside - 1);
+                if (box.holds(ramps, probe)) {
+                    inside = probe;
+                    break;
+                }
+                outside = probe;
+            }
+        }
+    }
+    while (outside + 1 < inside) {
+        const int probe = (outside + inside) / 2;
+        (box.holds(ramps, probe) ? inside : outside) = probe;
+    }
+    return inside;
+}
+
+int HoleBox::last_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint, int count) const {
+    int outside = count;
+    if (hint > inside) {
+        if (box.holds(ramps, hint)) {
+            inside = hint;
+            for (int step = 1; inside + 1 < outside; step *= 2) {
+                const int probe = std::min(inside + step, outside - 1);
+                if (!box.holds(ramps, probe)) {
+                    outside = probe;
+                    break;
+                }
+                inside = probe;
+            }
+        } else {
+            outside = hint;
+            for (int step = 1; inside + 1 < outside; step *= 2) {
+                const int probe = std::max(outside - step, inside + 1);
+                if (box.holds(ramps, probe)) {
+                    inside = probe;
+                    break;
+                }
+                outside = probe;
+            }
+        }
+    }
+    while (inside + 1 < outside) {
+        const int probe = (inside + outside) / 2;
+        (box.holds(ramps, probe) ? inside : outside) = probe;
+    }
+    return inside;
+}
+
 void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
     if (span.count < MIN_SPAN_FOR_HOLES)
         return fill(span);
@@ -189,27 +278,20 @@ void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
         std::abs(in_middle.row) >= FARTHEST_TEXEL)
         return fill(span);
 
-    // The same tile of the texture as the middle pixel.
+    // The same tile of the texture as the middle pixel. Its pixels that meet the box are one run, as U / Z and V / Z
+    // move only one way along the span.
     const int32_t column_tile = in_middle.column - (in_middle.column & (TEXTURE_SIZE - 1));
     const int32_t row_tile = in_middle.row - (in_middle.row & (TEXTURE_SIZE - 1));
-    const int32_t first_column = column_tile + first_column_, end_column = column_tile + last_column_ + 1;
-    const int32_t first_fine_row = (row_tile + first_row_) * TEXTURE_SIZE;
-    const int32_t end_fine_row = (row_tile + last_row_ + 1) * TEXTURE_SIZE;
-    const auto in_box = [&](int pixel) {
-        return ramps.is_about_within(pixel, first_column, end_column, first_fine_row, end_fine_row);
+    const TileBox box{{column_tile + first_column_, column_tile + last_column_},
+                      {(row_tile + first_row_) * TEXTURE_SIZE, (row_tile + last_row_ + 1) * TEXTURE_SIZE - 1}};
+    // Where the last span's run began and ended, as pixels of this span a row further down.
+    const auto hint = [&](uintptr_t last_row, int low, int high) {
+        return int(std::clamp<intptr_t>(intptr_t(last_row + frame_canvas.rowsize - uintptr_t(span.dest)), low, high));
     };
-    int first_hidden = middle, last_hidden = middle;
-    for (int outside = -1; outside + 1 < first_hidden;) { // the first of the run, by halves
-        const int probe = (outside + first_hidden) / 2;
-        (in_box(probe) ? first_hidden : outside) = probe;
-    }
-    for (int outside = span.count; last_hidden + 1 < outside;) {
-        const int probe = (last_hidden + outside) / 2;
-        (in_box(probe) ? last_hidden : outside) = probe;
-    }
-    // The guess must hold exactly, or the span is drawn whole.
-    if (!holds(ramps.at(first_hidden), in_middle) || !holds(in_middle, ramps.at(last_hidden)))
-        return fill(span);
+    const int first_hidden = first_in_box(box, ramps, middle, hint(first_hint_, 0, middle));
+    const int last_hidden = last_in_box(box, ramps, middle, hint(last_hint_, middle, last), span.count);
+    first_hint_ = uintptr_t(span.dest) + first_hidden;
+    last_hint_ = uintptr_t(span.dest) + last_hidden;
 
     if (first_hidden > 0) {
         tmap_span piece = span;
