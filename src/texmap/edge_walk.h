@@ -26,6 +26,19 @@ constexpr fix times_reciprocal(fix value, fix reciprocal) {
     return fixquadadjust(product + quad(uint64_t(product) >> 48)); // the top bits are all sign
 }
 
+// times_reciprocal for the reciprocal of a width of 3 or more, given as reciprocal << 16, and rounded the same way.
+// The console finds the result in the high word of one multiplication that adds into a pair of registers; elsewhere
+// joining the words of the product costs less than telling the widths apart.
+#ifdef __arm__
+constexpr bool HIGH_WORD_IS_FREE = true;
+#else
+constexpr bool HIGH_WORD_IS_FREE = false;
+#endif
+constexpr fix times_high_reciprocal(fix value, int32_t high_reciprocal) {
+    const uint32_t toward_zero = uint32_t(value >> 31) << 16; // what a negative product needs to round up
+    return fix((quad{value} * high_reciprocal + toward_zero) >> 32);
+}
+
 // A corner with the N quantities that are carried along its edges. The first is its x on the screen.
 template <size_t N> struct tmap_vertex {
     int row;

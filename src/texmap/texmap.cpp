@@ -72,15 +72,16 @@ template <class Values>
 }
 
 // Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
-[[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest,
-                                                  fix highest) {
+template <class Times>
+[[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, Times times_per_pixel,
+                                                  fix lowest, fix highest) {
     const auto limited = [&](fix light) {
         if (uint32_t(light - lowest) <= uint32_t(highest - lowest)) [[likely]]
             return light;
         return light < lowest ? lowest : highest;
     };
     span.fx_l = limited(left);
-    span.fx_dl_dx = times_reciprocal(limited(right) - span.fx_l, per_pixel);
+    span.fx_dl_dx = times_per_pixel(limited(right) - span.fx_l);
 }
 
 // Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
@@ -289,11 +290,18 @@ template <class Draw>
         if (span.count <= 0) [[unlikely]]
             continue;
         span.dest = row_start + first;
-        const fix per_pixel = reciprocal(f2i(right_end) - f2i(left_end));
-        span.fx_du_dx = times_reciprocal(u_across.at(y), per_pixel);
-        span.fx_dv_dx = times_reciprocal(v_across.at(y), per_pixel);
-        span.fx_dz_dx = times_reciprocal(z_across.at(y), per_pixel);
-        set_light_step(span, left_light.at(y), right_light.at(y), per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
+        const auto set_steps = [&](auto times) {
+            span.fx_du_dx = times(u_across.at(y));
+            span.fx_dv_dx = times(v_across.at(y));
+            span.fx_dz_dx = times(z_across.at(y));
+            set_light_step(span, left_light.at(y), right_light.at(y), times, 0, MAX_PERSPECTIVE_LIGHT);
+        };
+        const int width = f2i(right_end) - f2i(left_end);
+        const fix per_pixel = reciprocal(width);
+        if (HIGH_WORD_IS_FREE && width > 2) [[likely]]
+            set_steps([high = per_pixel << 16](fix value) { return times_high_reciprocal(value, high); });
+        else
+            set_steps([per_pixel](fix value) { return times_reciprocal(value, per_pixel); });
         draw(span);
     }
 }
@@ -381,7 +389,8 @@ void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) 
                    if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
                        return;
                    const fix per_pixel = set_texture_steps(span, left, right);
-                   set_light_step(span, left[L], right[L], per_pixel, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+                   const auto times = [per_pixel](fix value) { return times_reciprocal(value, per_pixel); };
+                   set_light_step(span, left[L], right[L], times, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
                    fill(span);
                });
 }
