@@ -26,6 +26,19 @@ constexpr fix times_reciprocal(fix value, fix reciprocal) {
     return fixquadadjust(product + quad(uint64_t(product) >> 48)); // the top bits are all sign
 }
 
+// times_reciprocal for the reciprocal of a width of 3 or more, given as reciprocal << 16, and rounded the same way.
+// The console finds the result in the high word of one multiplication that adds into a pair of registers; elsewhere
+// joining the words of the product costs less than telling the widths apart.
+#ifdef __arm__
+constexpr bool HIGH_WORD_IS_FREE = true;
+#else
+constexpr bool HIGH_WORD_IS_FREE = false;
+#endif
+constexpr fix times_high_reciprocal(fix value, int32_t high_reciprocal) {
+    const uint32_t toward_zero = uint32_t(value >> 31) << 16; // what a negative product needs to round up
+    return fix((quad{value} * high_reciprocal + toward_zero) >> 32);
+}
+
 // A corner with the N quantities that are carried along its edges. The first is its x on the screen.
 template <size_t N> struct tmap_vertex {
     int row;
@@ -42,6 +55,7 @@ public:
     }
 
     const std::array<fix, N>& values() const { return values_; }
+    const std::array<fix, N>& steps() const { return steps_; }
 
     // The next row below this one in which the side has a corner; `otherwise` if that comes first.
     int next_corner_row(int row, int otherwise) const {
@@ -107,6 +121,34 @@ template <size_t N> y_bounds<N> compute_y_bounds(std::span<const tmap_vertex<N>>
     while (bottom_row > top->row && succmod(right_top)->row == top->row)
         right_top = succmod(right_top);
     return {top, right_top, bottom_row};
+}
+
+// The same rows as walk_edges, as runs in which neither side turns a corner: calls draw(row, end, left, right) for
+// the rows from `row` to just before `end`, with the sides at `row`, and draw steps the sides down to `end`. The
+// per-row walk keeps a loop of its own, which the compiler lays out better for the models' polygons.
+template <size_t N, class DrawRows>
+void walk_runs(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int first_row, int last_row,
+               DrawRows draw) {
+    last_row = std::min(last_row, bounds.bottom_row);
+    Edge<N, -1> left(corners, bounds.top);
+    Edge<N, 1> right(corners, bounds.right_top);
+    for (int row = bounds.top->row; row <= last_row;) {
+        int next_change = row + 1;
+        if (row < last_row) {
+            left.turn_corners_in(row);
+            right.turn_corners_in(row);
+            next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+            if (row < first_row) [[unlikely]] {
+                const int hidden = std::min(first_row, next_change) - row;
+                left.step_down(hidden);
+                right.step_down(hidden);
+                if ((row += hidden) == next_change)
+                    continue;
+            }
+        }
+        draw(row, next_change, left, right);
+        row = next_change;
+    }
 }
 
 // Calls draw(row, left values, right values) for the rows of a clockwise polygon from first_row to last_row. The

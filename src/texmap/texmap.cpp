@@ -72,15 +72,16 @@ template <class Values>
 }
 
 // Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
-[[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, fix per_pixel, fix lowest,
-                                                  fix highest) {
+template <class Times>
+[[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, Times times_per_pixel,
+                                                  fix lowest, fix highest) {
     const auto limited = [&](fix light) {
         if (uint32_t(light - lowest) <= uint32_t(highest - lowest)) [[likely]]
             return light;
         return light < lowest ? lowest : highest;
     };
     span.fx_l = limited(left);
-    span.fx_dl_dx = times_reciprocal(limited(right) - span.fx_l, per_pixel);
+    span.fx_dl_dx = times_per_pixel(limited(right) - span.fx_l);
 }
 
 // Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
@@ -329,6 +330,64 @@ bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int fir
     return exact && is_worth_looking_for_holes(corners, first_column, last_column) ? HoleBox(span.pixptr) : HoleBox();
 }
 
+// A value along a side of a polygon, or the difference of two, by the row. Exact, as a side steps by the same amount
+// in every row and its sums wrap around.
+struct Line {
+    fix offset, slope;
+
+    fix at(int row) const { return offset + slope * row; }
+};
+
+// Draws the rows from `row` to just before `end`, in which neither side turns a corner, from the sides' values at
+// `row` and their steps. Worked out from the row, a value costs the console a multiplication where stepping it
+// would cost a load and a store.
+template <class Draw>
+[[gnu::always_inline]] inline void draw_perspective_rows(tmap_span& span, int row, int end, const PerspectiveValues& l,
+                                                         const PerspectiveValues& ls, const PerspectiveValues& r,
+                                                         const PerspectiveValues& rs, int first_column, int last_column,
+                                                         Draw draw) {
+    const auto along = [row](fix value, fix step) { return Line{value - step * row, step}; };
+    const Line left_x = along(l[X], ls[X]), right_x = along(r[X], rs[X]);
+    const Line u = along(l[U], ls[U]), v = along(l[V], ls[V]), z = along(l[Z], ls[Z]);
+    const Line u_across = along(r[U] - l[U], rs[U] - ls[U]), v_across = along(r[V] - l[V], rs[V] - ls[V]);
+    const Line z_across = along(r[Z] - l[Z], rs[Z] - ls[Z]);
+    const Line left_light = along(l[L], ls[L]), right_light = along(r[L], rs[L]);
+
+    const int first_row = std::max(row, 0), end_row = std::min(end, int(frame_canvas.h));
+    uint8_t* row_start = frame_canvas.row(first_row);
+    const int pitch = frame_canvas.rowsize;
+    // The filler only reads the span, so its values at the left end step down in place.
+    span.fx_u = u.at(first_row);
+    span.fx_v = v.at(first_row);
+    span.fx_z = z.at(first_row);
+    for (int y = first_row; y < end_row;
+         ++y, row_start += pitch, span.fx_u += u.slope, span.fx_v += v.slope, span.fx_z += z.slope) {
+        const fix left_end = left_x.at(y), right_end = right_x.at(y);
+        if (f2i(right_end) < first_column)
+            continue;
+        if (right_end < left_end) [[unlikely]]
+            continue;
+        const int first = std::max(f2i(left_end), 0);
+        span.count = std::min(f2i(right_end), last_column) - first + 1;
+        if (span.count <= 0) [[unlikely]]
+            continue;
+        span.dest = row_start + first;
+        const auto set_steps = [&](auto times) {
+            span.fx_du_dx = times(u_across.at(y));
+            span.fx_dv_dx = times(v_across.at(y));
+            span.fx_dz_dx = times(z_across.at(y));
+            set_light_step(span, left_light.at(y), right_light.at(y), times, 0, MAX_PERSPECTIVE_LIGHT);
+        };
+        const int width = f2i(right_end) - f2i(left_end);
+        const fix per_pixel = reciprocal(width);
+        if (HIGH_WORD_IS_FREE && width > 2) [[likely]]
+            set_steps([high = per_pixel << 16](fix value) { return times_high_reciprocal(value, high); });
+        else
+            set_steps([per_pixel](fix value) { return times_reciprocal(value, per_pixel); });
+        draw(span);
+    }
+}
+
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
         const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
@@ -339,16 +398,16 @@ bool is_worth_looking_for_holes(std::span<const tmap_vertex<N>> corners, int fir
     const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
     const HoleBox holes = span.transparent ? holes_worth_leaving_out(span, corners.all(), fill) : HoleBox();
     const auto walk = [&](auto draw) {
-        walk_edges(corners.all(), Window_clip_top, Window_clip_bot,
-                   [&](int row, const PerspectiveValues& left, const PerspectiveValues& right) {
-                       if (f2i(right[X]) < first_column || !place_span(span, row, left[X], right[X], last_column))
-                           return;
-                       const fix per_pixel = set_texture_steps(span, left, right);
-                       span.fx_z = left[Z];
-                       span.fx_dz_dx = times_reciprocal(right[Z] - left[Z], per_pixel);
-                       set_light_step(span, left[L], right[L], per_pixel, 0, MAX_PERSPECTIVE_LIGHT);
-                       draw(span);
-                   });
+        const std::span<const tmap_vertex<PERSPECTIVE_VALUES>> all = corners.all();
+        if (all.empty())
+            return;
+        walk_runs(all, compute_y_bounds(all), Window_clip_top, Window_clip_bot,
+                  [&](int row, int end, auto& left, auto& right) {
+                      draw_perspective_rows(span, row, end, left.values(), left.steps(), right.values(), right.steps(),
+                                            first_column, last_column, draw);
+                      left.step_down(end - row);
+                      right.step_down(end - row);
+                  });
     };
     if (holes.empty()) [[likely]]
         walk(fill);
@@ -412,7 +471,8 @@ void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) 
                    if (!place_span(span, row, left[X], right[X], frame_canvas.w - 1))
                        return;
                    const fix per_pixel = set_texture_steps(span, left, right);
-                   set_light_step(span, left[L], right[L], per_pixel, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+                   const auto times = [per_pixel](fix value) { return times_reciprocal(value, per_pixel); };
+                   set_light_step(span, left[L], right[L], times, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
                    fill(span);
                });
 }
