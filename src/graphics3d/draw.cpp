@@ -35,14 +35,17 @@ clip_summary summarize(g3_polygon polygon) {
 
 // Hands what is visible of the polygon, projected, to `draw`. Returns whether there was anything.
 template <class Draw> bool draw_visible_part(g3_polygon polygon, clip_summary codes, Draw draw) {
-    const bool clipped = codes.any;
-    if (clipped)
-        polygon = clip_polygon(polygon, codes);
-    const bool visible = !codes.all && polygon.size() <= MAX_POLYGON_POINTS && project_all(polygon);
-    if (visible)
-        draw(polygon);
-    if (clipped)
-        free_temp_points(polygon);
+    const auto draw_if_projected = [&](g3_polygon part) {
+        const bool visible = part.size() <= MAX_POLYGON_POINTS && project_all(part);
+        if (visible)
+            draw(part);
+        return visible;
+    };
+    if (!codes.any) // most are wholly in view, and keep their codes out of memory
+        return draw_if_projected(polygon);
+    polygon = clip_polygon(polygon, codes);
+    const bool visible = !codes.all && draw_if_projected(polygon);
+    free_temp_points(polygon);
     return visible;
 }
 

@@ -136,13 +136,16 @@ struct Interpreter {
         g3_draw_poly(Face(op).polygon());
     }
 
+    // The face is read once, for the facing test and the light.
     [[gnu::noinline]] void draw_textured_polygon(ModelOp op) {
-        if (!faces_viewer(op))
-            return;
-        const fix brightness = glow_pending ? *glow : face_light(op.face_normal(), light);
-        glow_pending = false;
-        const Face face(op, brightness);
-        g3_draw_tmap_of_corners(face.polygon(), *bitmaps[op.texture()]);
+        op.with_face([&](const vms_vector& point, const vms_vector& normal) {
+            if (!g3_check_normal_facing(point, normal))
+                return;
+            const fix brightness = glow_pending ? *glow : face_light(normal, light);
+            glow_pending = false;
+            const Face face(op, brightness);
+            g3_draw_tmap_of_corners(face.polygon(), *bitmaps[op.texture()]);
+        });
     }
 
     [[gnu::noinline]] static void draw_flat_fan(ModelOp op) {

@@ -457,7 +457,7 @@ template <class Draw>
 
 void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
     const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
-    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon, has_first_light)) {
+    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon.subspan(1), has_first_light)) {
         span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
         return map_evenly_lit(span, polygon);
     }
