@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -284,7 +285,10 @@ const bool CAN_GATHER = can_gather();
 
 // Keeps a constant in a register through a loop, where the compiler would build it again in every turn.
 template <class T> WIDE T in_register(T value) {
-    asm("" : "+x"(value));
+    if constexpr (std::is_pointer_v<T>)
+        asm("" : "+r"(value));
+    else
+        asm("" : "+x"(value));
     return value;
 }
 
@@ -345,7 +349,7 @@ WIDE __m128i bottom_bytes(__m256i lanes) {
 
 // Eight pixels of a span from one of them on. The light follows the pens' rule: a level with 8 fraction bits,
 // stepped by pixel, and the row of the fade table below it, or black below black. A span that stays in one row
-// (PenLight::Even) looks its shades up in that row; any other lit one is Stepped.
+// (PenLight::Even) looks its shades up in that row.
 template <PenLight Light, bool Transparent> class Gatherer {
 public:
     WIDE explicit Gatherer(const tmap_span& span)
@@ -353,7 +357,8 @@ public:
           texture_(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(span.pixptr) - BYTES_BEFORE_A_TEXEL)) {
         if constexpr (Light == PenLight::Even)
             shades_ = reinterpret_cast<const int*>(gr_fade_table.data() + ((span.fx_l >> 8) & -PALETTE_COLORS));
-        if constexpr (Light == PenLight::Stepped) {
+        if constexpr (STEPPED) {
+            shades_ = in_register(reinterpret_cast<const int*>(gr_fade_table.data()));
             light_ = _mm256_add_epi32(
                 _mm256_set1_epi32(span.fx_l >> 8),
                 _mm256_mullo_epi32(_mm256_set1_epi32(light_step_), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
@@ -367,7 +372,7 @@ public:
         u_.go_back(eighths);
         v_.go_back(eighths);
         z_.go_back(eighths);
-        if constexpr (Light == PenLight::Stepped)
+        if constexpr (STEPPED)
             light_ = _mm256_sub_epi32(light_, _mm256_set1_epi32(light_step_ * pixels));
     }
 
@@ -380,9 +385,11 @@ public:
         __m256i shades = texels;
         if constexpr (Light == PenLight::Even)
             shades = _mm256_i32gather_epi32(shades_, texels, 1);
-        if constexpr (Light == PenLight::Stepped) {
-            const __m256i row = _mm256_andnot_si256(k.fraction, _mm256_max_epi32(light_, _mm256_setzero_si256()));
-            shades = _mm256_i32gather_epi32(FADE_TABLE, _mm256_add_epi32(row, texels), 1);
+        if constexpr (STEPPED) {
+            const __m256i level =
+                Light == PenLight::Floored ? _mm256_max_epi32(light_, _mm256_setzero_si256()) : light_;
+            shades =
+                _mm256_i32gather_epi32(shades_, _mm256_add_epi32(_mm256_andnot_si256(k.fraction, level), texels), 1);
             light_ = _mm256_add_epi32(light_, light_block_step_);
         }
         __m128i pixels = bottom_bytes(shades);
@@ -399,12 +406,12 @@ public:
 private:
     // A shade's word reaches three bytes past it, at most into the row above full light, which the table has.
     static_assert(GR_FADE_LEVELS > 32);
-    static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data());
+    static constexpr bool STEPPED = Light == PenLight::Stepped || Light == PenLight::Floored;
 
     EightPixels u_, v_, z_;
     int light_step_;
     const int* texture_; // three bytes before the first texel
-    const int* shades_;  // the row of an even span
+    const int* shades_;  // the fade table, or the row of an even span
     __m256i light_, light_block_step_;
 };
 
@@ -422,12 +429,14 @@ template <PenLight Light, bool Transparent> WIDE void gather_eights(const tmap_s
 }
 
 // Chooses the light as fill_lit chooses a pen, but here rather than in the caller, which would have to keep more
-// registers for it. A span that runs below black is Stepped too.
+// registers for it.
 template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
     if constexpr (!Lit)
         return gather_eights<PenLight::None, Transparent>(span);
     const int first = span.fx_l >> 8, last = first + (span.fx_dl_dx >> 8) * (span.count - 1);
-    if (first >= 0 && last >= 0 && (first ^ last) < PALETTE_COLORS)
+    if (first < 0 || last < 0)
+        gather_eights<PenLight::Floored, Transparent>(span);
+    else if ((first ^ last) < PALETTE_COLORS)
         gather_eights<PenLight::Even, Transparent>(span);
     else
         gather_eights<PenLight::Stepped, Transparent>(span);
