@@ -297,10 +297,11 @@ struct EightPixels {
     __m256d low, high; // the first four pixels and the other four
     __m256d step;
 
-    WIDE explicit EightPixels(Ramp ramp) : step(_mm256_set1_pd(8.0 * ramp.step)) {
-        low = _mm256_add_pd(_mm256_set1_pd(ramp.value),
-                            _mm256_mul_pd(_mm256_set1_pd(ramp.step), _mm256_setr_pd(0, 1, 2, 3)));
-        high = _mm256_add_pd(low, _mm256_set1_pd(4.0 * ramp.step));
+    WIDE explicit EightPixels(Ramp ramp) {
+        const __m256d start = _mm256_set1_pd(ramp.value), by_pixel = _mm256_set1_pd(ramp.step);
+        low = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(0, 1, 2, 3)));
+        high = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(4, 5, 6, 7)));
+        step = _mm256_mul_pd(by_pixel, _mm256_set1_pd(8));
     }
 
     WIDE void advance() {
