@@ -211,6 +211,9 @@ bool is_positive_all_the_way(Ramp ramp, int pixels) {
 }
 
 #ifdef __SSE2__
+// Setting out eight pixels costs as many instructions as dividing a shorter span a pixel at a time.
+constexpr int MIN_DIVIDED_BY_EIGHT = 8;
+
 // One of U, 64 V and Z at four pixels. A double holds it exactly, as long as it does not wrap around.
 struct FourPixels {
     __m128d low, high; // the first two pixels and the other two
@@ -473,7 +476,8 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
         if (is_positive_all_the_way(z, span.count - 1)) {
 #ifdef __SSE2__
             const Ramps ramps(span);
-            if (stays_within_a_word(ramps.u, span.count - 1) && stays_within_a_word(ramps.v, span.count - 1))
+            if (span.count >= MIN_DIVIDED_BY_EIGHT && stays_within_a_word(ramps.u, span.count - 1) &&
+                stays_within_a_word(ramps.v, span.count - 1))
                 return fill_eight_at_a_time(pen, span);
 #endif
             fill(std::divides<int32_t>());
