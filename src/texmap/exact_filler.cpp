@@ -304,7 +304,8 @@ struct EightPixels {
         const __m256d start = _mm256_set1_pd(ramp.value), by_pixel = _mm256_set1_pd(ramp.step);
         low = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(0, 1, 2, 3)));
         high = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(4, 5, 6, 7)));
-        step = _mm256_mul_pd(by_pixel, _mm256_set1_pd(8));
+        // Left to the compiler, the step is a scalar on the stack that go_back multiplies and spreads again.
+        step = in_register(_mm256_mul_pd(by_pixel, _mm256_set1_pd(8)));
     }
 
     WIDE void advance() {
