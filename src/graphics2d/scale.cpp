@@ -53,21 +53,34 @@ void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step
         *dest = source[f2i(u)];
 }
 
-// The same from a run-length row, read as it stands, but leaving the canvas where the sprite is clear. The step is not
-// negative, as clipping leaves the source's first column before its last. A pixel beyond the row's end, which may come
-// before the bitmap's width, is clear.
-void reduce_encoded_row(uint8_t* dest, const uint8_t* row, int count, fix u, fix step) {
-    int done = 0;
-    for_each_rle_piece(row, [&](int x, int length, uint8_t color) {
-        const int end = x + length;
-        if (color == TRANSPARENCY_COLOR) {
-            for (; done < count && f2i(u) < end; ++done)
+// Where each column of a sprite drawn no larger than its bitmap begins on the canvas: the first of the row's pixels
+// that shows that column or one after it. The step is not negative, as clipping leaves the source's first column
+// before its last.
+class ColumnStarts {
+public:
+    ColumnStarts(int count, fix u, fix step, int columns) {
+        for (int column = 0, pixel = 0; column <= columns; ++column) {
+            for (; pixel < count && f2i(u) < column; ++pixel)
                 u += step;
-        } else {
-            for (; done < count && f2i(u) < end; ++done, u += step)
-                dest[done] = color;
+            starts_[column] = uint16_t(pixel);
         }
-        return done < count;
+    }
+
+    int operator[](int column) const { return starts_[column]; }
+
+private:
+    static inline std::array<uint16_t, MAX_RLE_WIDTH + 1> starts_; // static, like the runs below
+};
+
+// The same from a run-length row, read as it stands, but leaving the canvas where the sprite is clear. A pixel beyond
+// the row's end, which may come before the bitmap's width, is clear.
+void reduce_encoded_row(uint8_t* dest, const uint8_t* row, int count, const ColumnStarts& starts) {
+    for_each_rle_piece(row, [&](int x, int length, uint8_t color) {
+        const int end = starts[x + length];
+        if (color != TRANSPARENCY_COLOR)
+            for (int pixel = starts[x]; pixel < end; ++pixel)
+                dest[pixel] = color;
+        return end < count;
     });
 }
 
@@ -136,7 +149,8 @@ public:
                 if (left < 0)
                     left = start;
                 right = end;
-                std::fill(dest + start, dest + end, color);
+                for (int x = start; x < end; ++x)
+                    dest[x] = color;
             }
             return to < last;
         });
@@ -200,10 +214,11 @@ void scale_bitmap(const raster_bitmap& bitmap, screen_point top_left, screen_poi
         const fix step = across->step();
         if (bitmap.flags & BMF_RLE) {
             RleRows encoded(bitmap);
+            const ColumnStarts starts(dest_steps + 1, across->from, step, bitmap.w);
             for_each_source_row(*down, [&](int top, int rows, int source_row) {
                 const uint8_t* const row = encoded.seek(source_row);
                 for (int y = top; y < top + rows; ++y)
-                    reduce_encoded_row(canvas.row(y) + across->first, row, dest_steps + 1, across->from, step);
+                    reduce_encoded_row(canvas.row(y) + across->first, row, dest_steps + 1, starts);
             });
         } else {
             for_each_source_row(*down, [&](int top, int rows, int source_row) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -210,6 +211,9 @@ bool is_positive_all_the_way(Ramp ramp, int pixels) {
 }
 
 #ifdef __SSE2__
+// Setting out eight pixels costs as many instructions as dividing a shorter span a pixel at a time.
+constexpr int MIN_DIVIDED_BY_EIGHT = 8;
+
 // One of U, 64 V and Z at four pixels. A double holds it exactly, as long as it does not wrap around.
 struct FourPixels {
     __m128d low, high; // the first two pixels and the other two
@@ -271,8 +275,9 @@ template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(
 }
 
 // With AVX2 the texels and their shades are looked up eight at a time too, and the pixels stored eight at a time.
-// A gather reads a word for each byte. A texel's is the aligned word around it, which never reaches past the page that
-// holds the texture.
+// A gather reads a word for each byte. A texel's is the word that ends with it, so that a shift leaves the texel alone
+// in its lane. Those words reach three bytes before the texture, which stay on the page where it begins unless it
+// begins within three bytes of a page's start: such a texture is divided eight pixels at a time instead.
 #define WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 
 bool can_gather() {
@@ -283,7 +288,10 @@ const bool CAN_GATHER = can_gather();
 
 // Keeps a constant in a register through a loop, where the compiler would build it again in every turn.
 template <class T> WIDE T in_register(T value) {
-    asm("" : "+x"(value));
+    if constexpr (std::is_pointer_v<T>)
+        asm("" : "+r"(value));
+    else
+        asm("" : "+x"(value));
     return value;
 }
 
@@ -292,10 +300,12 @@ struct EightPixels {
     __m256d low, high; // the first four pixels and the other four
     __m256d step;
 
-    WIDE explicit EightPixels(Ramp ramp) : step(_mm256_set1_pd(8.0 * ramp.step)) {
-        low = _mm256_add_pd(_mm256_set1_pd(ramp.value),
-                            _mm256_mul_pd(_mm256_set1_pd(ramp.step), _mm256_setr_pd(0, 1, 2, 3)));
-        high = _mm256_add_pd(low, _mm256_set1_pd(4.0 * ramp.step));
+    WIDE explicit EightPixels(Ramp ramp) {
+        const __m256d start = _mm256_set1_pd(ramp.value), by_pixel = _mm256_set1_pd(ramp.step);
+        low = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(0, 1, 2, 3)));
+        high = _mm256_add_pd(start, _mm256_mul_pd(by_pixel, _mm256_setr_pd(4, 5, 6, 7)));
+        // Left to the compiler, the step is a scalar on the stack that go_back multiplies and spreads again.
+        step = in_register(_mm256_mul_pd(by_pixel, _mm256_set1_pd(8)));
     }
 
     WIDE void advance() {
@@ -318,19 +328,20 @@ WIDE __m256i divide_eight(const EightPixels& numerators, const EightPixels& divi
 }
 
 struct GatherConstants {
-    __m256i columns, rows, three, low_byte, fraction, transparent;
+    __m256i columns, rows, fraction, transparent;
 
     WIDE GatherConstants()
         : columns(in_register(_mm256_set1_epi32(TEXTURE_SIZE - 1))),
-          rows(in_register(_mm256_set1_epi32(TEXTURE_PIXELS - TEXTURE_SIZE))), three(in_register(_mm256_set1_epi32(3))),
-          low_byte(in_register(_mm256_set1_epi32(0xff))), fraction(in_register(_mm256_set1_epi32(PALETTE_COLORS - 1))),
+          rows(in_register(_mm256_set1_epi32(TEXTURE_PIXELS - TEXTURE_SIZE))),
+          fraction(in_register(_mm256_set1_epi32(PALETTE_COLORS - 1))),
           transparent(in_register(_mm256_set1_epi32(TRANSPARENCY_COLOR))) {}
 };
 
-// The bytes at these offsets from an aligned word, one in the bottom of each lane, with others above it.
-WIDE __m256i bytes_at(const int* words, __m256i offsets, const GatherConstants& k) {
-    const __m256i gathered = _mm256_i32gather_epi32(words, _mm256_andnot_si256(k.three, offsets), 1);
-    return _mm256_srlv_epi32(gathered, _mm256_slli_epi32(_mm256_and_si256(offsets, k.three), 3));
+constexpr uintptr_t SMALLEST_PAGE = 4096;
+constexpr int BYTES_BEFORE_A_TEXEL = sizeof(int) - 1;
+
+bool can_gather_from(const uint8_t* texture) {
+    return reinterpret_cast<uintptr_t>(texture) % SMALLEST_PAGE >= BYTES_BEFORE_A_TEXEL;
 }
 
 // The bottom byte of each lane, in order.
@@ -342,17 +353,22 @@ WIDE __m128i bottom_bytes(__m256i lanes) {
 }
 
 // Eight pixels of a span from one of them on. The light follows the pens' rule: a level with 8 fraction bits,
-// stepped by pixel, and the row of the fade table below it, or black below black.
-template <bool Lit, bool Transparent> class Gatherer {
+// stepped by pixel, and the row of the fade table below it, or black below black. A span that stays in one row
+// (PenLight::Even) looks its shades up in that row.
+template <PenLight Light, bool Transparent> class Gatherer {
 public:
     WIDE explicit Gatherer(const tmap_span& span)
         : u_(Ramps(span).u), v_(Ramps(span).v), z_(Ramps(span).z), light_step_(span.fx_dl_dx >> 8),
-          texture_(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(span.pixptr) & ~uintptr_t{3})),
-          texture_offset_(_mm256_set1_epi32(int(reinterpret_cast<uintptr_t>(span.pixptr) & 3))) {
-        light_ = _mm256_add_epi32(
-            _mm256_set1_epi32(span.fx_l >> 8),
-            _mm256_mullo_epi32(_mm256_set1_epi32(light_step_), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-        light_block_step_ = _mm256_set1_epi32(light_step_ * 8);
+          texture_(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(span.pixptr) - BYTES_BEFORE_A_TEXEL)) {
+        if constexpr (Light == PenLight::Even)
+            shades_ = reinterpret_cast<const int*>(gr_fade_table.data() + ((span.fx_l >> 8) & -PALETTE_COLORS));
+        if constexpr (STEPPED) {
+            shades_ = in_register(reinterpret_cast<const int*>(gr_fade_table.data()));
+            light_ = _mm256_add_epi32(
+                _mm256_set1_epi32(span.fx_l >> 8),
+                _mm256_mullo_epi32(_mm256_set1_epi32(light_step_), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+            light_block_step_ = _mm256_set1_epi32(light_step_ * 8);
+        }
     }
 
     // Makes the next eight pixels begin this many pixels earlier.
@@ -361,7 +377,8 @@ public:
         u_.go_back(eighths);
         v_.go_back(eighths);
         z_.go_back(eighths);
-        light_ = _mm256_sub_epi32(light_, _mm256_set1_epi32(light_step_ * pixels));
+        if constexpr (STEPPED)
+            light_ = _mm256_sub_epi32(light_, _mm256_set1_epi32(light_step_ * pixels));
     }
 
     // Draws the next eight pixels from dest on.
@@ -369,11 +386,15 @@ public:
         const __m256i indices = _mm256_or_si256(_mm256_and_si256(divide_eight(u_, z_), k.columns),
                                                 _mm256_and_si256(divide_eight(v_, z_), k.rows));
         const __m256i texels =
-            _mm256_and_si256(bytes_at(texture_, _mm256_add_epi32(indices, texture_offset_), k), k.low_byte);
+            _mm256_srli_epi32(_mm256_i32gather_epi32(texture_, indices, 1), 8 * BYTES_BEFORE_A_TEXEL);
         __m256i shades = texels;
-        if constexpr (Lit) {
-            const __m256i row = _mm256_andnot_si256(k.fraction, _mm256_max_epi32(light_, _mm256_setzero_si256()));
-            shades = _mm256_i32gather_epi32(FADE_TABLE, _mm256_add_epi32(row, texels), 1);
+        if constexpr (Light == PenLight::Even)
+            shades = _mm256_i32gather_epi32(shades_, texels, 1);
+        if constexpr (STEPPED) {
+            const __m256i level =
+                Light == PenLight::Floored ? _mm256_max_epi32(light_, _mm256_setzero_si256()) : light_;
+            shades =
+                _mm256_i32gather_epi32(shades_, _mm256_add_epi32(_mm256_andnot_si256(k.fraction, level), texels), 1);
             light_ = _mm256_add_epi32(light_, light_block_step_);
         }
         __m128i pixels = bottom_bytes(shades);
@@ -390,25 +411,40 @@ public:
 private:
     // A shade's word reaches three bytes past it, at most into the row above full light, which the table has.
     static_assert(GR_FADE_LEVELS > 32);
-    static inline const int* const FADE_TABLE = reinterpret_cast<const int*>(gr_fade_table.data());
+    static constexpr bool STEPPED = Light == PenLight::Stepped || Light == PenLight::Floored;
 
     EightPixels u_, v_, z_;
     int light_step_;
-    const int* texture_;
-    __m256i texture_offset_, light_, light_block_step_;
+    const int* texture_; // three bytes before the first texel
+    const int* shades_;  // the fade table, or the row of an even span
+    __m256i light_, light_block_step_;
 };
 
 // Z must stay positive, and U and V must not wrap around; at least eight pixels. After the first eight the others
 // come in whole eights, the first of which may draw some of those pixels again.
-template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
+template <PenLight Light, bool Transparent> WIDE void gather_eights(const tmap_span& span) {
     const GatherConstants k;
-    Gatherer<Lit, Transparent> eights(span);
+    Gatherer<Light, Transparent> eights(span);
     eights.draw(span.dest, k);
     const int overlap = -span.count & 7;
     if (overlap != 0)
         eights.go_back(overlap);
     for (uint8_t *dest = span.dest + 8 - overlap, *const end = span.dest + span.count; dest != end; dest += 8)
         eights.draw(dest, k);
+}
+
+// Chooses the light as fill_lit chooses a pen, but here rather than in the caller, which would have to keep more
+// registers for it.
+template <bool Lit, bool Transparent> [[gnu::target("avx2")]] void fill_gathering(const tmap_span& span) {
+    if constexpr (!Lit)
+        return gather_eights<PenLight::None, Transparent>(span);
+    const int first = span.fx_l >> 8, last = first + (span.fx_dl_dx >> 8) * (span.count - 1);
+    if (first < 0 || last < 0)
+        gather_eights<PenLight::Floored, Transparent>(span);
+    else if ((first ^ last) < PALETTE_COLORS)
+        gather_eights<PenLight::Even, Transparent>(span);
+    else
+        gather_eights<PenLight::Stepped, Transparent>(span);
 }
 #undef WIDE
 
@@ -419,7 +455,7 @@ template <bool Lit> bool try_gathering(const tmap_span& span) {
     const Ramps ramps(span);
     const int last = span.count - 1;
     if (span.count < 8 || !is_positive_all_the_way(ramps.z, last) || !stays_within_a_word(ramps.u, last) ||
-        !stays_within_a_word(ramps.v, last))
+        !stays_within_a_word(ramps.v, last) || !can_gather_from(span.pixptr))
         return false;
     span.transparent ? fill_gathering<Lit, true>(span) : fill_gathering<Lit, false>(span);
     return true;
@@ -441,7 +477,8 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_dividing(const tma
         if (is_positive_all_the_way(z, span.count - 1)) {
 #ifdef __SSE2__
             const Ramps ramps(span);
-            if (stays_within_a_word(ramps.u, span.count - 1) && stays_within_a_word(ramps.v, span.count - 1))
+            if (span.count >= MIN_DIVIDED_BY_EIGHT && stays_within_a_word(ramps.u, span.count - 1) &&
+                stays_within_a_word(ramps.v, span.count - 1))
                 return fill_eight_at_a_time(pen, span);
 #endif
             fill(std::divides<int32_t>());

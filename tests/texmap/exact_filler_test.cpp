@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +201,33 @@ TEST_P(ExactFiller, DrawsEveryPixelOfAnyLengthOnceWhateverTheTexturesAlignment) 
             }
         }
     }
+}
+
+// A texture that begins a page, or a byte or three into it, after a page that cannot be read: every way of finding a
+// texel at the start of a row keeps to what it may read.
+TEST_P(ExactFiller, ReadsNothingBeforeATextureAtTheStartOfAPage) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* const pages = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages, page, PROT_NONE), 0);
+    uint8_t* const start = static_cast<uint8_t*>(pages) + page;
+    for (int offset = 0; offset < 4; ++offset) {
+        std::ranges::copy(texture_, start + offset);
+        for (const int count : {3, 40}) {
+            const tmap_span span{.dest = drawn_.data(),
+                                 .count = count,
+                                 .pixptr = start + offset,
+                                 .fx_z = 1_fx,
+                                 .fx_l = 20_fx,
+                                 .fx_du_dx = 1_fx / 8};
+            for (const bool lit : {true, false}) {
+                drawn_.fill(BACKGROUND);
+                (lit ? c_tmap_scanline_per : c_tmap_scanline_per_nolight)(span);
+                ASSERT_EQ(drawn_, expected(span, lit)) << "offset " << offset << ", " << count << " pixels";
+            }
+        }
+    }
+    munmap(pages, 3 * page);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, ExactFiller, EACH_EXACT_WAY);
