@@ -96,6 +96,36 @@ struct Carry {
             slack += divisor.value;
         }
     }
+
+    // The same for a quotient known to move at every pixel. Then `change` is kept as it will be after that move, at
+    // the next pixel's divisor and less two of its steps, which spares the pixel a test and two additions.
+    template <class Step> [[gnu::always_inline]] void advance_moving(Ramp divisor, Step step) {
+        change += divisor.step * 2;
+        step();
+        slack += change;
+        while (slack < 0) {
+            step();
+            change += divisor.step;
+            slack += divisor.value;
+        }
+    }
+
+    // From keeping `change` as advance does to keeping it as advance_moving does, for the first pixel's divisor.
+    void start_moving(Ramp divisor) { change += divisor.value - divisor.step; }
+
+    // Whether the quotient surely moves at every one of `steps` more pixels. From pixel x to x + 1 the unrounded
+    // quotient moves by K / (d(x) d(x + 1)), d being the divisor: least where d is greatest, at one end. K stays the
+    // same along the span: (slack + 1) dd - change d when rising, slack dd - change d when not. As the slack lies
+    // between 0 and d, K is at least -change d where d grows, and at least (-change - |dd|) d where it shrinks. So a
+    // slack that falls by d a pixel or more settles it where d shrinks, and most spans fail that at once.
+    bool moves_at_every_pixel(Ramp divisor, int steps) const {
+        if (change > -divisor.value)
+            return false;
+        if (divisor.step <= 0)
+            return true;
+        const int32_t last = divisor.value + divisor.step * steps;
+        return -int64_t(change) * divisor.value >= int64_t(last) * (last - divisor.step);
+    }
 };
 
 struct Ramps {
@@ -141,15 +171,21 @@ struct Walk {
     Texel texel;
 };
 
-// One loop for each pair of directions, and out of line: like that it just fits the console's registers.
-template <class AnyPen, int ColumnDirection, int RowDirection>
-[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
+// One loop for each pair of directions, and out of line: like that it just fits the console's registers. A column that
+// moves at every pixel, as on a wall seen far off or edge on, has a loop of its own, two instructions a pixel shorter.
+template <class AnyPen, int ColumnDirection, int RowDirection, bool ColumnMoves>
+[[gnu::always_inline]] inline void fill_carrying_as(const tmap_span& span, const Walk& start, Ramp divisor) {
     AnyPen pen(span);
     Walk walk = start;
-    Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
+    if constexpr (ColumnMoves)
+        walk.column.start_moving(divisor);
     const auto next_pixel = [&]() __attribute__((always_inline)) {
         divisor.advance();
-        walk.column.advance(divisor, [&] { walk.texel.step_column(ColumnDirection); });
+        const auto step_column = [&] { walk.texel.step_column(ColumnDirection); };
+        if constexpr (ColumnMoves)
+            walk.column.advance_moving(divisor, step_column);
+        else
+            walk.column.advance(divisor, step_column);
         walk.row.advance(divisor, [&] { walk.texel.step_row(RowDirection); });
         pen.put(walk.texel.index());
     };
@@ -171,6 +207,15 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
         case 1: next_pixel();
         }
     }
+}
+
+template <class AnyPen, int ColumnDirection, int RowDirection>
+[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
+    const Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
+    if (start.column.moves_at_every_pixel(divisor, span.count - 1))
+        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, true>(span, start, divisor);
+    else
+        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, false>(span, start, divisor);
 }
 
 template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(const tmap_span& span, Fill fill) {
