@@ -55,8 +55,11 @@ struct Ramp {
     int pixels_of_same_sign(int count) const {
         if (keeps_sign_for(count - 1))
             return count;
-        const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX;
-        return int(room / fix_magnitude(step)) + 1;
+        const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX, magnitude = fix_magnitude(step);
+        // The quotient is below the count, where the floor divider is quicker than the library's.
+        if (magnitude - 2 < (1u << 30) - 2)
+            return FloorDivider(int32_t(magnitude)).divide(int32_t(room)).quotient + 1;
+        return int(room / magnitude) + 1;
     }
 };
 
