@@ -515,7 +515,9 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_short(const tmap_s
 }
 
 template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
-    if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
+    if (span.count < MIN_CARRIED_PIXELS)
+        fill_short<Lit>(span);
+    else if (!try_carrying<Lit>(span))
         fill_dividing<Lit>(span);
 }
 
