@@ -56,8 +56,11 @@ struct Ramp {
     int pixels_of_same_sign(int count) const {
         if (keeps_sign_for(count - 1))
             return count;
-        const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX;
-        return int(room / fix_magnitude(step)) + 1;
+        const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX, magnitude = fix_magnitude(step);
+        // The quotient is below the count, where the floor divider is quicker than the library's.
+        if (magnitude - 2 < (1u << 30) - 2)
+            return FloorDivider(int32_t(magnitude)).divide(int32_t(room)).quotient + 1;
+        return int(room / magnitude) + 1;
     }
 };
 
@@ -96,6 +99,36 @@ struct Carry {
             change += divisor.step;
             slack += divisor.value;
         }
+    }
+
+    // The same for a quotient known to move at every pixel. Then `change` is kept as it will be after that move, at
+    // the next pixel's divisor and less two of its steps, which spares the pixel a test and two additions.
+    template <class Step> [[gnu::always_inline]] void advance_moving(Ramp divisor, Step step) {
+        change += divisor.step * 2;
+        step();
+        slack += change;
+        while (slack < 0) {
+            step();
+            change += divisor.step;
+            slack += divisor.value;
+        }
+    }
+
+    // From keeping `change` as advance does to keeping it as advance_moving does, for the first pixel's divisor.
+    void start_moving(Ramp divisor) { change += divisor.value - divisor.step; }
+
+    // Whether the quotient surely moves at every one of `steps` more pixels. From pixel x to x + 1 the unrounded
+    // quotient moves by K / (d(x) d(x + 1)), d being the divisor: least where d is greatest, at one end. K stays the
+    // same along the span: (slack + 1) dd - change d when rising, slack dd - change d when not. As the slack lies
+    // between 0 and d, K is at least -change d where d grows, and at least (-change - |dd|) d where it shrinks. So a
+    // slack that falls by d a pixel or more settles it where d shrinks, and most spans fail that at once.
+    bool moves_at_every_pixel(Ramp divisor, int steps) const {
+        if (change > -divisor.value)
+            return false;
+        if (divisor.step <= 0)
+            return true;
+        const int32_t last = divisor.value + divisor.step * steps;
+        return -int64_t(change) * divisor.value >= int64_t(last) * (last - divisor.step);
     }
 };
 
@@ -142,15 +175,21 @@ struct Walk {
     Texel texel;
 };
 
-// One loop for each pair of directions, and out of line: like that it just fits the console's registers.
-template <class AnyPen, int ColumnDirection, int RowDirection>
-[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
+// One loop for each pair of directions, and out of line: like that it just fits the console's registers. A column that
+// moves at every pixel, as on a wall seen far off or edge on, has a loop of its own, two instructions a pixel shorter.
+template <class AnyPen, int ColumnDirection, int RowDirection, bool ColumnMoves>
+[[gnu::always_inline]] inline void fill_carrying_as(const tmap_span& span, const Walk& start, Ramp divisor) {
     AnyPen pen(span);
     Walk walk = start;
-    Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
+    if constexpr (ColumnMoves)
+        walk.column.start_moving(divisor);
     const auto next_pixel = [&]() __attribute__((always_inline)) {
         divisor.advance();
-        walk.column.advance(divisor, [&] { walk.texel.step_column(ColumnDirection); });
+        const auto step_column = [&] { walk.texel.step_column(ColumnDirection); };
+        if constexpr (ColumnMoves)
+            walk.column.advance_moving(divisor, step_column);
+        else
+            walk.column.advance(divisor, step_column);
         walk.row.advance(divisor, [&] { walk.texel.step_row(RowDirection); });
         pen.put(walk.texel.index());
     };
@@ -172,6 +211,15 @@ template <class AnyPen, int ColumnDirection, int RowDirection>
         case 1: next_pixel();
         }
     }
+}
+
+template <class AnyPen, int ColumnDirection, int RowDirection>
+[[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
+    const Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
+    if (start.column.moves_at_every_pixel(divisor, span.count - 1))
+        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, true>(span, start, divisor);
+    else
+        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, false>(span, start, divisor);
 }
 
 template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(const tmap_span& span, Fill fill) {
@@ -504,7 +552,9 @@ template <bool Lit> [[gnu::flatten, gnu::noinline]] void fill_short(const tmap_s
 }
 
 template <bool Lit> [[gnu::flatten]] inline void fill_piece(const tmap_span& span) {
-    if (span.count < MIN_CARRIED_PIXELS || !try_carrying<Lit>(span))
+    if (span.count < MIN_CARRIED_PIXELS)
+        fill_short<Lit>(span);
+    else if (!try_carrying<Lit>(span))
         fill_dividing<Lit>(span);
 }
 
