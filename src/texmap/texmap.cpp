@@ -418,9 +418,27 @@ template <class Draw>
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
 [[gnu::flatten, gnu::noinline]] void map_evenly_lit(const tmap_span& start, g3_polygon polygon) {
-    const Corners<EVENLY_LIT_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<EVENLY_LIT_VALUES> {
-        return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE}};
-    });
+    if (polygon.empty() || polygon.size() > MAX_POLYGON_POINTS)
+        return;
+    // The corners in the form that the walk takes, and their bounds as compute_y_bounds finds them, in one pass.
+    std::array<tmap_vertex<EVENLY_LIT_VALUES>, MAX_POLYGON_POINTS> corners;
+    const auto convert = [&](size_t i) -> const tmap_vertex<EVENLY_LIT_VALUES>& {
+        const g3_point& p = *polygon[i];
+        return corners[i] = {f2i(p.sy), {p.sx, p.u * TEXTURE_SIZE, p.v * TEXTURE_SIZE}};
+    };
+    const tmap_vertex<EVENLY_LIT_VALUES>* top = &convert(0);
+    int bottom_row = top->row;
+    for (size_t i = 1; i < polygon.size(); ++i) {
+        const tmap_vertex<EVENLY_LIT_VALUES>& corner = convert(i);
+        if (corner.row < top->row || (corner.row == top->row && f2i(corner.values[X]) < f2i(top->values[X])))
+            top = &corner;
+        bottom_row = std::max(bottom_row, corner.row);
+    }
+    const std::span<const tmap_vertex<EVENLY_LIT_VALUES>> all(corners.data(), polygon.size());
+    const tmap_vertex<EVENLY_LIT_VALUES>* right_top = top;
+    while (bottom_row > top->row && (right_top == &all.back() ? &all.front() : right_top + 1)->row == top->row)
+        right_top = right_top == &all.back() ? &all.front() : right_top + 1;
+    const y_bounds<EVENLY_LIT_VALUES> bounds{top, right_top, bottom_row};
     uint8_t* const pixels = frame_canvas.data;
     const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
     const unsigned rows = unsigned(frame_canvas.h);
@@ -446,10 +464,6 @@ template <class Draw>
             *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
         while (dest != last);
     };
-    const std::span<const tmap_vertex<EVENLY_LIT_VALUES>> all = corners.all();
-    if (all.empty())
-        return;
-    const y_bounds<EVENLY_LIT_VALUES> bounds = compute_y_bounds(all);
     if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
         return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
     walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
