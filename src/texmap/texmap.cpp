@@ -320,11 +320,9 @@ template <class Draw>
         if (all.empty())
             return;
         walk_runs(all, compute_y_bounds(all), Window_clip_top, Window_clip_bot,
-                  [&](int row, int end, auto& left, auto& right) {
+                  [&](int row, int end, const auto& left, const auto& right) {
                       draw_perspective_rows(span, row, end, left.values(), left.steps(), right.values(), right.steps(),
                                             first_column, last_column, draw);
-                      left.step_down(end - row);
-                      right.step_down(end - row);
                   });
     };
     if (holes.empty()) [[likely]]
