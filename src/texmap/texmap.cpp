@@ -1,5 +1,6 @@
 #include "texmap/texmap.h"
 
+#include "core/divider.h"
 #include "graphics2d/draw.h"
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
@@ -308,7 +309,8 @@ template <class Draw>
 
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
-        const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
+        // As fixdiv, without its call: draw_tmap keeps every depth above zero.
+        const fix z = Divider(p->z).divide(quad{INVERSE_DEPTH_SCALE} * FIX_ONE);
         return {f2i(p->sy),
                 {p->sx, fixmul(p->u * TEXTURE_SIZE, z), fixmul(p->v * TEXTURE_SIZE, z), p->l * LIGHT_LEVELS, z}};
     });
