@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 // 1 / d for the lengths of edges and spans. A bent or degenerate polygon can ask for 0 or less, and gets 1.0.
 inline fix reciprocal(int d) {
@@ -62,9 +63,12 @@ public:
         return end_row_ > row ? std::min(end_row_, otherwise) : otherwise;
     }
 
+    // Whether turn_corners_in starts the side afresh in this row.
+    bool turns_in(int row) const { return row == end_row_; }
+
     // The polygon must reach below this row.
     void turn_corners_in(int row) {
-        if (row != end_row_)
+        if (!turns_in(row))
             return;
         Corner upper = lower_;
         while (following(upper)->row == row)
@@ -124,8 +128,8 @@ template <size_t N> y_bounds<N> compute_y_bounds(std::span<const tmap_vertex<N>>
 }
 
 // The same rows as walk_edges, as runs in which neither side turns a corner: calls draw(row, end, left, right) for
-// the rows from `row` to just before `end`, with the sides at `row`, and draw steps the sides down to `end`. The
-// per-row walk keeps a loop of its own, which the compiler lays out better for the models' polygons.
+// the rows from `row` to just before `end`, with the sides at `row`. The per-row walk keeps a loop of its own, which
+// the compiler lays out better for the models' polygons.
 template <size_t N, class DrawRows>
 void walk_runs(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int first_row, int last_row,
                DrawRows draw) {
@@ -146,7 +150,15 @@ void walk_runs(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bound
                     continue;
             }
         }
-        draw(row, next_change, left, right);
+        draw(row, next_change, std::as_const(left), std::as_const(right));
+        if (next_change > last_row)
+            return;
+        // A side that starts afresh at its corner needs no steps, unless the last row comes first.
+        const int rows = next_change - row;
+        if (next_change == last_row || !left.turns_in(next_change))
+            left.step_down(rows);
+        if (next_change == last_row || !right.turns_in(next_change))
+            right.step_down(rows);
         row = next_change;
     }
 }

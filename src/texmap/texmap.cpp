@@ -1,5 +1,6 @@
 #include "texmap/texmap.h"
 
+#include "core/divider.h"
 #include "graphics2d/draw.h"
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
@@ -390,7 +391,8 @@ template <class Draw>
 
 [[gnu::flatten, gnu::noinline]] void ntexture_map_lighted(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<PERSPECTIVE_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<PERSPECTIVE_VALUES> {
-        const fix z = fixdiv(INVERSE_DEPTH_SCALE, p->z);
+        // As fixdiv, without its call: draw_tmap keeps every depth above zero.
+        const fix z = Divider(p->z).divide(quad{INVERSE_DEPTH_SCALE} * FIX_ONE);
         return {f2i(p->sy),
                 {p->sx, fixmul(p->u * TEXTURE_SIZE, z), fixmul(p->v * TEXTURE_SIZE, z), p->l * LIGHT_LEVELS, z}};
     });
@@ -402,11 +404,9 @@ template <class Draw>
         if (all.empty())
             return;
         walk_runs(all, compute_y_bounds(all), Window_clip_top, Window_clip_bot,
-                  [&](int row, int end, auto& left, auto& right) {
+                  [&](int row, int end, const auto& left, const auto& right) {
                       draw_perspective_rows(span, row, end, left.values(), left.steps(), right.values(), right.steps(),
                                             first_column, last_column, draw);
-                      left.step_down(end - row);
-                      right.step_down(end - row);
                   });
     };
     if (holes.empty()) [[likely]]
