@@ -69,7 +69,8 @@ public:
     int operator[](int column) const { return starts_[column]; }
 
 private:
-    static inline std::array<uint16_t, MAX_RLE_WIDTH + 1> starts_; // static, like the runs below
+    // Static, like the runs below, so only one sprite's starts are held at a time.
+    static inline std::array<uint16_t, MAX_RLE_WIDTH + 1> starts_;
 };
 
 // The same from a run-length row, read as it stands, but leaving the canvas where the sprite is clear. A pixel beyond
@@ -149,7 +150,7 @@ public:
                 if (left < 0)
                     left = start;
                 right = end;
-                for (int x = start; x < end; ++x)
+                for (int x = start; x < end; ++x) // a pixel or a few: a call to memset would cost more
                     dest[x] = color;
             }
             return to < last;

@@ -57,7 +57,8 @@ struct Ramp {
         if (keeps_sign_for(count - 1))
             return count;
         const uint32_t room = uint32_t(step > 0 ? ~value : value) & INT32_MAX, magnitude = fix_magnitude(step);
-        // The quotient is below the count, where the floor divider is quicker than the library's.
+        // The quotient is below the count, where the floor divider is quicker than the library's. It takes divisors
+        // from 2 to 2^30.
         if (magnitude - 2 < (1u << 30) - 2)
             return FloorDivider(int32_t(magnitude)).divide(int32_t(room)).quotient + 1;
         return int(room / magnitude) + 1;

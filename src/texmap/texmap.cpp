@@ -158,7 +158,8 @@ private:
     };
 
     // Where the pixels that meet the box begin and end, given one that does. The box's run moves little from one row
-    // to the next, so the search starts where the last row's ended.
+    // to the next, so the search starts where the last row's ended. The two mirror each other: one search for both
+    // ways costs the tour's worst frame 13 thousand instructions more.
     int first_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint) const;
     int last_in_box(const TileBox& box, const Ramps& ramps, int inside, int hint, int count) const;
 
@@ -287,8 +288,8 @@ void HoleBox::fill_around(const tmap_span& span, tmap_filler fill) const {
     const TileBox box{{column_tile + first_column_, column_tile + last_column_},
                       {(row_tile + first_row_) * TEXTURE_SIZE, (row_tile + last_row_ + 1) * TEXTURE_SIZE - 1}};
     // Where the last span's run began and ended, as pixels of this span a row further down.
-    const auto hint = [&](uintptr_t last_row, int low, int high) {
-        return int(std::clamp<intptr_t>(intptr_t(last_row + frame_canvas.rowsize - uintptr_t(span.dest)), low, high));
+    const auto hint = [&](uintptr_t above, int low, int high) {
+        return int(std::clamp<intptr_t>(intptr_t(above + frame_canvas.rowsize - uintptr_t(span.dest)), low, high));
     };
     const int first_hidden = first_in_box(box, ramps, middle, hint(first_hint_, 0, middle));
     const int last_hidden = last_in_box(box, ramps, middle, hint(last_hint_, middle, last), span.count);
