@@ -102,34 +102,37 @@ struct Carry {
         }
     }
 
-    // The same for a quotient known to move at every pixel. Then `change` is kept as it will be after that move, at
-    // the next pixel's divisor and less two of its steps, which spares the pixel a test and two additions.
-    template <class Step> [[gnu::always_inline]] void advance_moving(Ramp divisor, Step step) {
-        change += divisor.step * 2;
-        step();
+    // The same for a quotient known to move by `Moves` or more at every pixel. Then `change` is kept as it will be
+    // after those moves, at the next pixel's divisor and less two of its steps a move, which spares the pixel a test
+    // and two additions a move. The moves are taken in one step.
+    template <int Moves, class Step> [[gnu::always_inline]] void advance_moving(Ramp divisor, Step step) {
+        change += divisor.step * 2 * Moves;
+        step(Moves);
         slack += change;
         while (slack < 0) {
-            step();
+            step(1);
             change += divisor.step;
             slack += divisor.value;
         }
     }
 
     // From keeping `change` as advance does to keeping it as advance_moving does, for the first pixel's divisor.
-    void start_moving(Ramp divisor) { change += divisor.value - divisor.step; }
+    void start_moving(Ramp divisor, int moves) { change += (divisor.value - divisor.step) * moves; }
 
-    // Whether the quotient surely moves at every one of `steps` more pixels. From pixel x to x + 1 the unrounded
-    // quotient moves by K / (d(x) d(x + 1)), d being the divisor: least where d is greatest, at one end. K stays the
-    // same along the span: (slack + 1) dd - change d when rising, slack dd - change d when not. As the slack lies
-    // between 0 and d, K is at least -change d where d grows, and at least (-change - |dd|) d where it shrinks. So a
-    // slack that falls by d a pixel or more settles it where d shrinks, and most spans fail that at once.
-    bool moves_at_every_pixel(Ramp divisor, int steps) const {
+    // How many times the quotient surely moves at every one of `steps` more pixels, up to twice. From pixel x to x + 1
+    // the unrounded quotient moves by K / (d(x) d(x + 1)), d being the divisor: least where d is greatest, at one end.
+    // K stays the same along the span: (slack + 1) dd - change d when rising, slack dd - change d when not. As the
+    // slack lies between 0 and d, K is at least -change d where d grows, and at least (-change - |dd|) d where it
+    // shrinks. So a slack that falls by d a pixel or more settles it for one move where d shrinks, and most spans fail
+    // that at once.
+    int least_moves(Ramp divisor, int steps) const {
         if (change > -divisor.value)
-            return false;
-        if (divisor.step <= 0)
-            return true;
+            return 0;
+        if (divisor.step <= 0) // d is below 2^30, so this stays within a word
+            return change > -(divisor.value * 2 + divisor.step) ? 1 : 2;
         const int32_t last = divisor.value + divisor.step * steps;
-        return -int64_t(change) * divisor.value >= int64_t(last) * (last - divisor.step);
+        const int64_t k = -int64_t(change) * divisor.value, greatest = int64_t(last) * (last - divisor.step);
+        return k < greatest ? 0 : k < 2 * greatest ? 1 : 2;
     }
 };
 
@@ -177,20 +180,21 @@ struct Walk {
 };
 
 // One loop for each pair of directions, and out of line: like that it just fits the console's registers. A column that
-// moves at every pixel, as on a wall seen far off or edge on, has a loop of its own, two instructions a pixel shorter.
-template <class AnyPen, int ColumnDirection, int RowDirection, bool ColumnMoves>
+// moves at every pixel, as on a wall seen far off or edge on, has loops of its own, two instructions a pixel shorter,
+// which take one or two of its moves in one step.
+template <class AnyPen, int ColumnDirection, int RowDirection, int ColumnMoves>
 [[gnu::always_inline]] inline void fill_carrying_as(const tmap_span& span, const Walk& start, Ramp divisor) {
     AnyPen pen(span);
     Walk walk = start;
-    if constexpr (ColumnMoves)
-        walk.column.start_moving(divisor);
+    if constexpr (ColumnMoves > 0)
+        walk.column.start_moving(divisor, ColumnMoves);
     const auto next_pixel = [&]() __attribute__((always_inline)) {
         divisor.advance();
-        const auto step_column = [&] { walk.texel.step_column(ColumnDirection); };
-        if constexpr (ColumnMoves)
-            walk.column.advance_moving(divisor, step_column);
+        const auto step_column = [&](int moves) { walk.texel.step_column(ColumnDirection * moves); };
+        if constexpr (ColumnMoves > 0)
+            walk.column.advance_moving<ColumnMoves>(divisor, step_column);
         else
-            walk.column.advance(divisor, step_column);
+            walk.column.advance(divisor, [&] { step_column(1); });
         walk.row.advance(divisor, [&] { walk.texel.step_row(RowDirection); });
         pen.put(walk.texel.index());
     };
@@ -217,10 +221,11 @@ template <class AnyPen, int ColumnDirection, int RowDirection, bool ColumnMoves>
 template <class AnyPen, int ColumnDirection, int RowDirection>
 [[gnu::noinline]] void fill_carrying(const tmap_span& span, const Walk& start) {
     const Ramp divisor = Ramps(span).z << TEXTURE_SHIFT;
-    if (start.column.moves_at_every_pixel(divisor, span.count - 1))
-        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, true>(span, start, divisor);
-    else
-        fill_carrying_as<AnyPen, ColumnDirection, RowDirection, false>(span, start, divisor);
+    switch (start.column.least_moves(divisor, span.count - 1)) {
+    case 0: return fill_carrying_as<AnyPen, ColumnDirection, RowDirection, 0>(span, start, divisor);
+    case 1: return fill_carrying_as<AnyPen, ColumnDirection, RowDirection, 1>(span, start, divisor);
+    default: return fill_carrying_as<AnyPen, ColumnDirection, RowDirection, 2>(span, start, divisor);
+    }
 }
 
 template <bool Lit, class Fill> [[gnu::always_inline]] inline void fill_shaded(const tmap_span& span, Fill fill) {

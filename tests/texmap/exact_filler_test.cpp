@@ -170,25 +170,28 @@ TEST_P(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
     }
 }
 
-// A wall seen far off or edge on moves a texel or more at every pixel. Each of U and V here is rate (x - far) + repeats
-// z(x), where far is the pixel at which z is greatest, so that the least a quotient moves between two pixels, at that
-// end, is rate over z at the pixel next to it. Rates of just under that z, just that, and just over, either way, with
-// z growing and shrinking, and with U and V on one side of 0 or reaching it at the end.
-TEST_P(ExactFiller, KeepsToTheRuleWhereItMovesATexelAtEveryPixel) {
+// A wall seen far off or edge on moves a texel or more at every pixel, and the filler takes one, two or four of those
+// moves in one step where it can. Each of U and V here is rate (x - far) + repeats z(x), where far is the pixel at
+// which z is greatest, so that the least a quotient moves between two pixels, at that end, is rate over z at the pixel
+// next to it. Rates of just under some number of times that z, just that, and just over, either way, with z growing
+// and shrinking, and with U and V on one side of 0 or reaching it at the end. Just under, the quotient moves by one
+// less at that one pixel.
+TEST_P(ExactFiller, KeepsToTheRuleWhereItMovesTexelsAtEveryPixel) {
     for (const int count : {2, 3, 9, 64, 320}) {
         for (const int32_t z : {64, 1000, 1 << 16, 3 << 18, 1 << 22}) {
             for (const int32_t last_z : {200, 70'000, 3 << 18}) {
                 const int32_t z_step = (last_z - z) / (count - 1), end_z = z + z_step * (count - 1);
                 const int far = z_step < 0 ? 0 : count - 1;
                 const int32_t least = std::max(z, end_z) - std::abs(z_step);
-                for (const int off_by : {-1, 0, 1}) {
+                for (const auto& [moves, off_by] : {std::pair{1, -1}, {1, 0}, {1, 1}, {2, -1}, {2, 0}, {2, 1}, {3, 0},
+                                                    {4, -1}, {4, 0}, {4, 1}, {5, -1}, {5, 0}, {9, 0}}) {
                     for (const int way : {1, -1}) {
                         for (const int repeats : {0, 3, -3}) {
                             for (const bool rows_move : {false, true}) {
-                                const int32_t rate = way * (least + off_by);
+                                const int32_t rate = way * (moves * least + off_by);
                                 // 64 V must stay within a word.
                                 const int32_t row_rate =
-                                    rows_move && int64_t(least) * count < (1 << 24) ? -rate : way * 5;
+                                    rows_move && int64_t(moves) * least * count < (1 << 24) ? -rate : way * 5;
                                 tmap_span span{.dest = drawn_.data(),
                                                .count = count,
                                                .pixptr = texture_.data(),
