@@ -123,8 +123,8 @@ struct Carry {
     // the unrounded quotient moves by K / (d(x) d(x + 1)), d being the divisor: least where d is greatest, at one end.
     // K stays the same along the span: (slack + 1) dd - change d when rising, slack dd - change d when not. As the
     // slack lies between 0 and d, K is at least -change d where d grows, and at least (-change - |dd|) d where it
-    // shrinks. So a slack that falls by d a pixel or more settles it for one move where d shrinks, and most spans fail
-    // that at once.
+    // shrinks. So where d shrinks, a slack that falls by d a pixel or more settles it for one move, and by 2 d + dd
+    // for two; most spans fail the first at once. Where d grows, the products are at most the last pair's.
     int least_moves(Ramp divisor, int steps) const {
         if (change > -divisor.value)
             return 0;
