@@ -55,15 +55,32 @@ struct EndMasks {
     int frame = -1, mine = -1;
     vms_vector end{};
     fix radius = 0;
+    bool reused = false;
     seg_masks masks{};
+
+    bool is(const vms_vector& point, fix radius_) const {
+        return frame == FrameCount && mine == Mine_generation && end == point && radius == radius_;
+    }
 };
-std::array<EndMasks, MAX_SEGMENTS> end_masks;
+
+// Each segment keeps two ends, the older first. Physics casts each end somewhere of their own, and pass through the
+// same segments as the robots' sight casts; a new end pushes out the older one, unless that was used again.
+std::array<std::array<EndMasks, 2>, MAX_SEGMENTS> end_masks;
 
 seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
-    EndMasks& known = end_masks[segnum];
-    if (known.frame != FrameCount || known.mine != Mine_generation || known.end != end || known.radius != radius)
-        known = {FrameCount, Mine_generation, end, radius, get_seg_masks(end, segnum, radius)};
-    return known.masks;
+    auto& [older, newer] = end_masks[segnum];
+    if (older.is(end, radius)) {
+        older.reused = true;
+        return older.masks;
+    }
+    if (newer.is(end, radius)) {
+        newer.reused = true;
+        return newer.masks;
+    }
+    if (older.frame != FrameCount || !older.reused)
+        older = newer;
+    newer = {FrameCount, Mine_generation, end, radius, false, get_seg_masks(end, segnum, radius)};
+    return newer.masks;
 }
 
 struct face_number {
@@ -356,12 +373,13 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
 
 fvi_info find_vector_intersection(const fvi_query& query) {
     SegmentPath path;
-    const Hit hit = is_point_in_segment(query.p0, query.startseg) ? Cast(query).run(path)
-                                                                  : Hit{.type = HIT_TYPE_BAD_START,
-                                                                        .point = query.p0,
-                                                                        .segnum = query.startseg,
-                                                                        .objnum = 0,
-                                                                        .wall_sidenum = 0};
+    const bool starts_inside = is_point_in_segment(query.p0, query.startseg);
+    const Hit hit = starts_inside ? Cast(query).run(path)
+                                  : Hit{.type = HIT_TYPE_BAD_START,
+                                        .point = query.p0,
+                                        .segnum = query.startseg,
+                                        .objnum = 0,
+                                        .wall_sidenum = 0};
 
     fvi_info result; // the segment list stays unset beyond n_segs
     result.hit_type = hit.type;
