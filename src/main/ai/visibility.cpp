@@ -115,7 +115,9 @@ void ai_do_cloak_stuff() {
 
 Visibility player_is_visible_from_object(object& viewer, vms_vector& eye, fix field_of_view,
                                          const vms_vector& to_player) {
+    // An object may stray from its segment, but find_point_seg finds only a segment that holds the point.
     int segnum = eye == viewer.pos ? viewer.segnum : find_point_seg(eye, viewer.segnum);
+    const bool start_known = segnum != -1 && eye != viewer.pos;
     if (segnum == -1) {
         // Its gun sticks into the rock.
         eye = viewer.pos;
@@ -123,13 +125,13 @@ Visibility player_is_visible_from_object(object& viewer, vms_vector& eye, fix fi
         move_towards_segment_center(viewer);
     }
 
-    const fvi_info hit =
-        find_vector_intersection({.p0 = eye,
-                                  .p1 = Believed_player_pos,
-                                  .startseg = segnum,
-                                  .rad = SIGHT_RAY_RADIUS,
-                                  .thisobjnum = object_number(viewer),
-                                  .flags = FVI_QUERY_CHECK_OBJECTS | FVI_QUERY_PASS_TRANSPARENT_WALLS});
+    const fvi_info hit = find_vector_intersection({.p0 = eye,
+                                                   .p1 = Believed_player_pos,
+                                                   .startseg = segnum,
+                                                   .rad = SIGHT_RAY_RADIUS,
+                                                   .thisobjnum = object_number(viewer),
+                                                   .flags = FVI_QUERY_CHECK_OBJECTS | FVI_QUERY_PASS_TRANSPARENT_WALLS,
+                                                   .start_known = start_known});
     Hit_pos = hit.hit_pnt;
 
     const bool hit_ship = hit.hit_type == HIT_TYPE_OBJECT && hit.hit_object == local_player().object_num;

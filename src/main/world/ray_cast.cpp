@@ -373,7 +373,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
 
 fvi_info find_vector_intersection(const fvi_query& query) {
     SegmentPath path;
-    const bool starts_inside = is_point_in_segment(query.p0, query.startseg);
+    const bool starts_inside = query.start_known || is_point_in_segment(query.p0, query.startseg);
     const Hit hit = starts_inside ? Cast(query).run(path)
                                   : Hit{.type = HIT_TYPE_BAD_START,
                                         .point = query.p0,

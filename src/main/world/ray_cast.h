@@ -28,7 +28,8 @@ struct fvi_query {
     fix rad = 0;
     int thisobjnum = -1; // the object that moves or looks; never hit
     std::span<const int16_t> ignore_obj_list{};
-    int flags = 0; // FviQueryFlag
+    int flags = 0;            // FviQueryFlag
+    bool start_known = false; // startseg has been found to hold p0, so the cast need not test it again
 };
 
 struct fvi_info {
