@@ -113,6 +113,7 @@ fix contact_radius(const object& obj, fix radius, const object* other) {
 struct Hit {
     HitType type = HIT_TYPE_NONE;
     fix distance = INT32_MAX;
+    bool along_move = false; // the distance is how far along the move an object was entered, not from the start
     vms_vector point{};
     int segnum = -1;          // a guess at the segment that holds `point`
     bool holds_point = false; // where the guess was tested, and is no guess
@@ -206,7 +207,11 @@ private:
                 continue;
             const auto [distance, point] = check_vector_to_object(Objects[objnum], search.radius);
             if (distance != 0 && distance < search.nearest.distance)
-                search.nearest = {.type = HIT_TYPE_OBJECT, .distance = distance, .point = point, .objnum = objnum};
+                search.nearest = {.type = HIT_TYPE_OBJECT,
+                                  .distance = distance,
+                                  .along_move = true,
+                                  .point = point,
+                                  .objnum = objnum};
         }
     }
 
@@ -300,8 +305,11 @@ private:
             return;
         }
 
-        if (hit.type == HIT_TYPE_OBJECT)
+        // Measured once, where the object was found; the segments further out get the same figure.
+        if (hit.along_move) {
             hit.distance = vm_vec_dist(hit.point, move_.p0);
+            hit.along_move = false;
+        }
         if (hit.distance >= search.nearest.distance)
             return;
         if (hit.segnum == -1) {
