@@ -1,5 +1,6 @@
 #include "main/world/face_tests.h"
 
+#include "core/divider.h"
 #include "main/world/geometry.h"
 
 #include <algorithm>
@@ -12,24 +13,25 @@ using axis = fix vms_vector::*;
 
 struct projection {
     axis i, j;
+    axis dropped;
 };
 
 // The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same way.
 projection project_along(const vms_vector& normal) {
     const fix x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
-    const auto facing = [](fix component, axis i, axis j) {
-        return component > 0 ? projection{i, j} : projection{j, i};
+    const auto facing = [](fix component, axis i, axis j, axis dropped) {
+        return component > 0 ? projection{i, j, dropped} : projection{j, i, dropped};
     };
     if (z >= std::max(x, y))
-        return facing(normal.z, &vms_vector::y, &vms_vector::x);
+        return facing(normal.z, &vms_vector::y, &vms_vector::x, &vms_vector::z);
     if (y >= x)
-        return facing(normal.y, &vms_vector::x, &vms_vector::z);
-    return facing(normal.x, &vms_vector::z, &vms_vector::y);
+        return facing(normal.y, &vms_vector::x, &vms_vector::z, &vms_vector::y);
+    return facing(normal.x, &vms_vector::z, &vms_vector::y, &vms_vector::x);
 }
 
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
 int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
-    const auto [i, j] = view;
+    const axis i = view.i, j = view.j;
     for (int k = 0; k < face.corner_count; ++k) {
         const vms_vector &from = face.corner(k), &to = face.next_corner(k);
         const quad left = quad{point.*i - from.*i} * (to.*j - from.*j);
@@ -46,24 +48,19 @@ int check_point_to_face(const vms_vector& point, const side_face& face, projecti
 bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, projection view,
                       fix radius) {
     constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
-    const auto [i, j] = view;
+    const axis i = view.i, j = view.j;
     const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
     const quad area = quad{point.*i - from.*i} * along_j - quad{point.*j - from.*j} * along_i;
     return std::abs(area) > (quad{fix_magnitude(along_i)} + fix_magnitude(along_j)) * (radius + MARGIN);
 }
 
-// Where the line comes within `radius` of the face's plane. That may be behind its start, but not beyond its end.
-std::optional<vms_vector> find_plane_line_intersection(const line_move& move, const side_face& face, fix radius) {
-    const vms_vector step = move.p1 - move.p0;
-    const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
-    const fix approach = -vm_vec_dotprod(face.normal, step); // how much nearer the plane the move ends
-
-    const bool beyond_end = approach > 0 ? height > approach : height < approach;
-    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{approach});
-    if (beyond_end || would_overflow)
-        return std::nullopt;
-
-    return move.p0 + vm_vec_scale2(step, height, approach);
+// Whether the edge from `from` to `to` passes within `radius` of the point, which lies outside the face across it.
+bool touches_edge(const vms_vector& point, const vms_vector& from, const vms_vector& to, fix radius) {
+    const line_move edge(from, to);
+    const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);
+    if (along < 0 || along > edge.length())
+        return false;
+    return vm_vec_dist(point, edge.p0 + edge.direction() * along) <= radius;
 }
 
 fix calc_det_value(const vms_vector& a, const vms_vector& b, const vms_vector& c) {
@@ -126,17 +123,39 @@ bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix ra
         return true;
     if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
         return false;
-
-    const line_move edge(face.corner(outside), face.next_corner(outside));
-    const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);
-    if (along < 0 || along > edge.length())
-        return false;
-    return vm_vec_dist(point, edge.p0 + edge.direction() * along) <= radius;
+    return touches_edge(point, face.corner(outside), face.next_corner(outside), radius);
 }
 
+// The sphere's centre where it comes within `radius` of the face's plane, which may be behind the start of the move but
+// not beyond its end, and then whether it touches the face: check_sphere_to_face at the point of the sphere nearest the
+// plane. Most faces are missed by the two coordinates seen along the normal, so the third is found only for the rest.
 std::optional<vms_vector> check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const auto center = find_plane_line_intersection(move, face, radius);
-    if (center && check_sphere_to_face(*center - face.normal * radius, face, radius))
+    const vms_vector step = move.p1 - move.p0;
+    const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
+    const fix approach = -vm_vec_dotprod(face.normal, step); // how much nearer the plane the move ends
+
+    const bool beyond_end = approach > 0 ? height > approach : height < approach;
+    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{approach});
+    if (beyond_end || would_overflow)
+        return std::nullopt;
+
+    // Each coordinate as vm_vec_scale2(step, height, approach) gives it, and the touching point as the centre less
+    // the normal times the radius.
+    const Divider divider(approach);
+    vms_vector center{}, point{};
+    const auto find = [&](axis a) {
+        center.*a = move.p0.*a + divider.divide(quad{step.*a} * height);
+        point.*a = center.*a - fixmul(face.normal.*a, radius);
+    };
+    const projection view = project_along(face.normal);
+    find(view.i);
+    find(view.j);
+    const int outside = check_point_to_face(point, face, view);
+    if (outside != -1 && is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
+        return std::nullopt;
+
+    find(view.dropped);
+    if (outside == -1 || touches_edge(point, face.corner(outside), face.next_corner(outside), radius))
         return center;
     return std::nullopt;
 }
