@@ -157,7 +157,8 @@ private:
 
     // Searches one segment, and through its sides the segments beyond.
     Hit fvi_sub(int segnum, int entered_from, fix radius, SegmentPath& path) {
-        path.add(segnum);
+        if (collecting_)
+            path.add(segnum);
         Search search{segnum, radius, path};
         if (query_.flags & FVI_QUERY_CHECK_OBJECTS)
             test_objects(search);
@@ -172,7 +173,8 @@ private:
             hit.point = move_.p1;
             hit.segnum = search.end_segnum;
             hit.holds_point = hit.segnum != -1;
-            path.append(search.end_path);
+            if (collecting_)
+                path.append(search.end_path);
         } else if (hit.segnum == -1) {
             hit.segnum = last_wall_segnum_ != -1 ? last_wall_segnum_ : search.end_segnum;
             hit.holds_point = false;
@@ -299,8 +301,10 @@ private:
         if (hit.type == HIT_TYPE_NONE) {
             if (hit.segnum != -1) {
                 search.end_segnum = hit.segnum;
-                search.end_path.clear();
-                search.end_path.append(path);
+                if (collecting_) {
+                    search.end_path.clear();
+                    search.end_path.append(path);
+                }
             }
             return;
         }
@@ -317,7 +321,8 @@ private:
             hit.holds_point = false;
         }
         search.nearest = hit;
-        search.path.append(path);
+        if (collecting_)
+            search.path.append(path);
     }
 
     // The segment that really holds the point of a hit, -1 for none.
@@ -345,6 +350,7 @@ private:
     const fvi_query& query_;
     const line_move move_;
     const object* const caster_;
+    const bool collecting_ = query_.flags & FVI_QUERY_COLLECT_SEGMENTS; // otherwise no path is kept
     VisitedSegments segs_visited_;
     int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
 };
