@@ -83,6 +83,23 @@ seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
     return newer.masks;
 }
 
+// The faces of the mine, each built when a cast first tests it: a sight cast tests some eight faces, and the robots'
+// casts come back to the same ones frame after frame. Only a new mine changes them.
+struct KnownFace {
+    int mine = -1;
+    std::optional<side_face> face;
+};
+std::array<std::array<KnownFace, 2 * SIDES_PER_SEGMENT>, MAX_SEGMENTS> known_faces;
+
+const side_face& face_of(int segnum, int sidenum, int facenum) {
+    KnownFace& known = known_faces[segnum][2 * sidenum + facenum];
+    if (known.mine != Mine_generation) {
+        known.face.emplace(segnum, sidenum, facenum);
+        known.mine = Mine_generation;
+    }
+    return *known.face;
+}
+
 struct face_number {
     int sidenum, facenum;
 };
@@ -233,7 +250,7 @@ private:
             if (passage == Passage::OPEN && segs_visited_.contains(child))
                 continue;
 
-            const side_face face(search.segnum, sidenum, facenum);
+            const side_face& face = face_of(search.segnum, sidenum, facenum);
             const auto point = touch(face, search.radius);
             if (!point)
                 continue;
@@ -375,7 +392,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
     for (unsigned faces = get_seg_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
         const auto [sidenum, facenum] = lowest_face(faces);
         const int child = Segments[segnum].children[sidenum];
-        if (visited.contains(child) || !check_sphere_to_face(center, side_face(segnum, sidenum, facenum), radius))
+        if (visited.contains(child) || !check_sphere_to_face(center, face_of(segnum, sidenum, facenum), radius))
             continue;
         if (child < 0 || sphere_reaches_rock(center, child, radius, visited))
             return true;
