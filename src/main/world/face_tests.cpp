@@ -11,12 +11,8 @@ namespace {
 
 using axis = fix vms_vector::*;
 
-struct projection {
-    axis i, j;
-    axis dropped;
-};
+using projection = side_face::projection;
 
-// The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same way.
 projection project_along(const vms_vector& normal) {
     const fix x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
     const auto facing = [](fix component, axis i, axis j, axis dropped) {
@@ -108,6 +104,7 @@ side_face::side_face(int segnum, int sidenum, int facenum) {
     const auto& face = Face_corners[sd.type - SIDE_QUAD][facenum];
     for (int k = 0; k < corner_count; ++k)
         corners[k] = &Vertices[seg.verts[slots[face[k]]]];
+    view = project_along(normal);
 }
 
 void line_move::measure() const {
@@ -117,7 +114,7 @@ void line_move::measure() const {
 }
 
 bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix radius) {
-    const projection view = project_along(face.normal);
+    const projection view = face.view;
     const int outside = check_point_to_face(point, face, view);
     if (outside == -1)
         return true;
@@ -147,7 +144,7 @@ std::optional<vms_vector> check_line_to_face(const line_move& move, const side_f
         center.*a = move.p0.*a + divider.divide(quad{step.*a} * height);
         point.*a = center.*a - fixmul(face.normal.*a, radius);
     };
-    const projection view = project_along(face.normal);
+    const projection view = face.view;
     find(view.i);
     find(view.j);
     const int outside = check_point_to_face(point, face, view);
@@ -161,7 +158,7 @@ std::optional<vms_vector> check_line_to_face(const line_move& move, const side_f
 }
 
 std::optional<vms_vector> special_check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const int outside = check_point_to_face(move.p0, face, project_along(face.normal));
+    const int outside = check_point_to_face(move.p0, face, face.view);
     if (outside == -1)
         return check_line_to_face(move, face, radius);
 

@@ -17,6 +17,15 @@ struct side_face {
     const vms_vector* plane_point;
     int corner_count;
     std::array<const vms_vector*, CORNERS_PER_SIDE> corners;
+
+    // The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same
+    // way.
+    struct projection {
+        fix vms_vector::*i;
+        fix vms_vector::*j;
+        fix vms_vector::*dropped;
+    };
+    projection view;
 };
 
 // A straight move. Its length and direction cost a square root and three divisions, and most casts never need them.
