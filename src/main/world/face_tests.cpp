@@ -26,7 +26,7 @@ projection project_along(const vms_vector& normal) {
 }
 
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
-int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
+[[gnu::always_inline]] inline int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
     const axis i = view.i, j = view.j;
     for (int k = 0; k < face.corner_count; ++k) {
         const vms_vector &from = face.corner(k), &to = face.next_corner(k);
@@ -41,8 +41,8 @@ int check_point_to_face(const vms_vector& point, const side_face& face, projecti
 
 // Whether the point is surely further than `radius` from the line through two others. It looks along the normal, which
 // makes no distance longer, and so spares most of the faces that a cast misses two square roots.
-bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, projection view,
-                      fix radius) {
+[[gnu::always_inline]] inline bool is_far_from_line(const vms_vector& point, const vms_vector& from,
+                                                    const vms_vector& to, projection view, fix radius) {
     constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
     const axis i = view.i, j = view.j;
     const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
