@@ -191,7 +191,7 @@ private:
         int segnum;
         fix radius;
         SegmentPath& path;
-        Hit nearest{};
+        Hit nearest; // by its members' own initialisers: value-initialising it would clear it first
         int end_segnum = -1;  // holds the end of the move
         SegmentPath end_path; // leads there
     };
