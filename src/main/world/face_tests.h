@@ -32,6 +32,9 @@ struct side_face {
 class line_move {
 public:
     line_move(const vms_vector& from, const vms_vector& to) : p0(from), p1(to) {}
+    // For a move already measured, as vm_vec_normalized_dir(direction, to, from) does it.
+    line_move(const vms_vector& from, const vms_vector& to, fix length, const vms_vector& direction)
+        : p0(from), p1(to), length_(length), direction_(direction) {}
 
     fix length() const { return measure(), length_; }
     const vms_vector& direction() const { return measure(), direction_; }

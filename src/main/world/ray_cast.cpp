@@ -168,7 +168,8 @@ struct Hit {
 class Cast {
 public:
     explicit Cast(const fvi_query& query)
-        : query_(query), move_(query.p0, query.p1),
+        : query_(query), move_(query.length >= 0 ? line_move(query.p0, query.p1, query.length, query.direction)
+                                                 : line_move(query.p0, query.p1)),
           caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
         segs_visited_.add(query.startseg);
     }
@@ -191,7 +192,7 @@ private:
         int segnum;
         fix radius;
         SegmentPath& path;
-        Hit nearest; // by its members' own initialisers: value-initialising it would clear it first
+        Hit nearest;          // by its members' own initialisers: value-initialising it would clear it first
         int end_segnum = -1;  // holds the end of the move
         SegmentPath end_path; // leads there
     };
