@@ -91,12 +91,15 @@ struct KnownFace {
 };
 std::array<std::array<KnownFace, 2 * SIDES_PER_SEGMENT>, MAX_SEGMENTS> known_faces;
 
+[[gnu::noinline]] void learn_face(KnownFace& known, int segnum, int sidenum, int facenum) {
+    known.face.emplace(segnum, sidenum, facenum);
+    known.mine = Mine_generation;
+}
+
 const side_face& face_of(int segnum, int sidenum, int facenum) {
     KnownFace& known = known_faces[segnum][2 * sidenum + facenum];
-    if (known.mine != Mine_generation) {
-        known.face.emplace(segnum, sidenum, facenum);
-        known.mine = Mine_generation;
-    }
+    if (known.mine != Mine_generation) [[unlikely]]
+        learn_face(known, segnum, sidenum, facenum);
     return *known.face;
 }
 
