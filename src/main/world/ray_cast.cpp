@@ -285,7 +285,7 @@ private:
 
             if (!passes_through(passage, search.segnum, sidenum, facenum, *point)) {
                 record_wall(search, sidenum, face, *point);
-            } else if (!segs_visited_.contains(child)) {
+            } else if (passage == Passage::OPEN || !segs_visited_.contains(child)) { // open ones were tested above
                 segs_visited_.add(child);
                 if (segs_visited_.full())
                     return;
