@@ -145,7 +145,7 @@ bool gives_ships_room(const object& obj) {
 }
 
 // The radius that `obj` has when it meets `other`. Clawed robots shrink, to get close enough to strike.
-fix contact_radius(const object& obj, fix radius, const object* other) {
+[[gnu::always_inline]] inline fix contact_radius(const object& obj, fix radius, const object* other) {
     if (has_claws(obj))
         return radius * 3 / 4;
     if (obj.type == OBJECT_TYPE_PLAYER && other && gives_ships_room(*other))
