@@ -26,12 +26,12 @@ projection project_along(const vms_vector& normal) {
 }
 
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
-[[gnu::always_inline]] inline int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
-    const axis i = view.i, j = view.j;
+[[gnu::always_inline]] inline int check_point_to_face(const vms_vector& point, const side_face& face) {
+    const axis i = face.view.i, j = face.view.j;
     for (int k = 0; k < face.corner_count; ++k) {
-        const vms_vector &from = face.corner(k), &to = face.next_corner(k);
-        const quad left = quad{point.*i - from.*i} * (to.*j - from.*j);
-        const quad right = quad{point.*j - from.*j} * (to.*i - from.*i);
+        const vms_vector& from = face.corner(k);
+        const quad left = quad{point.*i - from.*i} * face.edges[k].along_j;
+        const quad right = quad{point.*j - from.*j} * face.edges[k].along_i;
         // The products count as fixmul rounds them, but with the high bits that a side of over 181 units needs.
         if (left < right && left / FIX_ONE < right / FIX_ONE)
             return k;
@@ -39,13 +39,14 @@ projection project_along(const vms_vector& normal) {
     return -1;
 }
 
-// Whether the point is surely further than `radius` from the line through two others. It looks along the normal, which
-// makes no distance longer, and so spares most of the faces that a cast misses two square roots.
-[[gnu::always_inline]] inline bool is_far_from_line(const vms_vector& point, const vms_vector& from,
-                                                    const vms_vector& to, projection view, fix radius) {
+// Whether the point is surely further than `radius` from the line along an edge. It looks along the normal, which makes
+// no distance longer, and so spares most of the faces that a cast misses two square roots.
+[[gnu::always_inline]] inline bool is_far_from_line(const vms_vector& point, const side_face& face, int edge,
+                                                    fix radius) {
     constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
-    const axis i = view.i, j = view.j;
-    const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
+    const axis i = face.view.i, j = face.view.j;
+    const vms_vector& from = face.corner(edge);
+    const fix along_i = face.edges[edge].along_i, along_j = face.edges[edge].along_j;
     const quad area = quad{point.*i - from.*i} * along_j - quad{point.*j - from.*j} * along_i;
     return std::abs(area) > (quad{fix_magnitude(along_i)} + fix_magnitude(along_j)) * (radius + MARGIN);
 }
@@ -105,6 +106,10 @@ side_face::side_face(int segnum, int sidenum, int facenum) {
     for (int k = 0; k < corner_count; ++k)
         corners[k] = &Vertices[seg.verts[slots[face[k]]]];
     view = project_along(normal);
+    for (int k = 0; k < corner_count; ++k) {
+        const vms_vector &from = corner(k), &to = next_corner(k);
+        edges[k] = {to.*view.i - from.*view.i, to.*view.j - from.*view.j};
+    }
 }
 
 void line_move::measure() const {
@@ -114,11 +119,10 @@ void line_move::measure() const {
 }
 
 bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix radius) {
-    const projection view = face.view;
-    const int outside = check_point_to_face(point, face, view);
+    const int outside = check_point_to_face(point, face);
     if (outside == -1)
         return true;
-    if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
+    if (is_far_from_line(point, face, outside, radius))
         return false;
     return touches_edge(point, face.corner(outside), face.next_corner(outside), radius);
 }
@@ -147,8 +151,8 @@ std::optional<vms_vector> check_line_to_face(const line_move& move, const side_f
     const projection view = face.view;
     find(view.i);
     find(view.j);
-    const int outside = check_point_to_face(point, face, view);
-    if (outside != -1 && is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
+    const int outside = check_point_to_face(point, face);
+    if (outside != -1 && is_far_from_line(point, face, outside, radius))
         return std::nullopt;
 
     find(view.dropped);
@@ -158,7 +162,7 @@ std::optional<vms_vector> check_line_to_face(const line_move& move, const side_f
 }
 
 std::optional<vms_vector> special_check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const int outside = check_point_to_face(move.p0, face, face.view);
+    const int outside = check_point_to_face(move.p0, face);
     if (outside == -1)
         return check_line_to_face(move, face, radius);
 

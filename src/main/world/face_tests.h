@@ -26,6 +26,11 @@ struct side_face {
         fix vms_vector::*dropped;
     };
     projection view;
+    // From each corner to the next, seen so.
+    struct edge {
+        fix along_i, along_j;
+    };
+    std::array<edge, CORNERS_PER_SIDE> edges;
 };
 
 // A straight move. Its length and direction cost a square root and three divisions, and most casts never need them.
