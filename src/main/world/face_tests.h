@@ -18,15 +18,14 @@ struct side_face {
     int corner_count;
     std::array<const vms_vector*, CORNERS_PER_SIDE> corners;
 
-    // The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same
-    // way.
+    // The coordinate plane where the face looks largest, its axes so ordered that every face winds the same way.
     struct projection {
         fix vms_vector::*i;
         fix vms_vector::*j;
         fix vms_vector::*dropped;
     };
     projection view;
-    // From each corner to the next, seen so.
+    // From each corner to the next, in that plane.
     struct edge {
         fix along_i, along_j;
     };
