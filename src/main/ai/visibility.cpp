@@ -36,9 +36,9 @@ void utter(int sound, const object& robot, const vms_vector& eye) {
 // Robots are more talkative on the harder levels.
 fix random_silence() { return (7 - Difficulty_level) * (kv_rand() + FIX_ONE); }
 
-void look_along(Sighting& sighting, object& robot, vms_vector& eye) {
+void look_along(Sighting& sighting, object& robot, vms_vector& eye, fix distance = -1) {
     const fix field_of_view = Robot_info[robot.id].field_of_view[Difficulty_level];
-    sighting.visibility = player_is_visible_from_object(robot, eye, field_of_view, sighting.to_player);
+    sighting.visibility = player_is_visible_from_object(robot, eye, field_of_view, sighting.to_player, distance);
 }
 
 Sighting look_for_cloaked_player(object& robot, vms_vector& eye) {
@@ -92,9 +92,11 @@ void face_player(object& robot, const vms_vector& eye) {
 
 Sighting look_for_player(object& robot, vms_vector& eye) {
     Sighting sighting;
-    if (vm_vec_normalized_dir(sighting.to_player, Believed_player_pos, eye) == 0)
+    const fix distance = vm_vec_normalized_dir(sighting.to_player, Believed_player_pos, eye);
+    if (distance == 0)
         sighting.to_player = {FIX_ONE, 0, 0};
-    look_along(sighting, robot, eye);
+    // The line of sight is measured already, unless the player is where the eye is.
+    look_along(sighting, robot, eye, distance == 0 ? -1 : distance);
 
     if (sighting.visibility == PLAYER_IN_VIEW_CONE)
         face_player(robot, eye);
@@ -114,22 +116,27 @@ void ai_do_cloak_stuff() {
 }
 
 Visibility player_is_visible_from_object(object& viewer, vms_vector& eye, fix field_of_view,
-                                         const vms_vector& to_player) {
+                                         const vms_vector& to_player, fix distance) {
+    // An object may stray from its segment, but find_point_seg finds only a segment that holds the point.
     int segnum = eye == viewer.pos ? viewer.segnum : find_point_seg(eye, viewer.segnum);
+    const bool start_known = segnum != -1 && eye != viewer.pos;
     if (segnum == -1) {
         // Its gun sticks into the rock.
         eye = viewer.pos;
         segnum = viewer.segnum;
         move_towards_segment_center(viewer);
+        distance = -1;
     }
 
-    const fvi_info hit =
-        find_vector_intersection({.p0 = eye,
-                                  .p1 = Believed_player_pos,
-                                  .startseg = segnum,
-                                  .rad = SIGHT_RAY_RADIUS,
-                                  .thisobjnum = object_number(viewer),
-                                  .flags = FVI_QUERY_CHECK_OBJECTS | FVI_QUERY_PASS_TRANSPARENT_WALLS});
+    const fvi_info hit = find_vector_intersection({.p0 = eye,
+                                                   .p1 = Believed_player_pos,
+                                                   .startseg = segnum,
+                                                   .rad = SIGHT_RAY_RADIUS,
+                                                   .thisobjnum = object_number(viewer),
+                                                   .flags = FVI_QUERY_CHECK_OBJECTS | FVI_QUERY_PASS_TRANSPARENT_WALLS,
+                                                   .start_known = start_known,
+                                                   .length = distance,
+                                                   .direction = to_player});
     Hit_pos = hit.hit_pnt;
 
     const bool hit_ship = hit.hit_type == HIT_TYPE_OBJECT && hit.hit_object == local_player().object_num;

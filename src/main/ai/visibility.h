@@ -27,9 +27,10 @@ ai_cloak_info& cloak_memory_of(const object& robot);
 // Gives away where the ship is now.
 void ai_do_cloak_stuff();
 
-// Looks from `eye` towards Believed_player_pos. An eye outside the mine is moved to the viewer's centre.
+// Looks from `eye` towards Believed_player_pos. An eye outside the mine is moved to the viewer's centre. A `distance`
+// of 0 or more says that `to_player` is exact: vm_vec_normalized_dir gave both, from the eye as it was passed.
 Visibility player_is_visible_from_object(object& viewer, vms_vector& eye, fix field_of_view,
-                                         const vms_vector& to_player);
+                                         const vms_vector& to_player, fix distance = -1);
 
 struct Sighting {
     Visibility visibility = PLAYER_HIDDEN;

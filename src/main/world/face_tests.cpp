@@ -1,5 +1,6 @@
 #include "main/world/face_tests.h"
 
+#include "core/divider.h"
 #include "main/world/geometry.h"
 
 #include <algorithm>
@@ -10,30 +11,27 @@ namespace {
 
 using axis = fix vms_vector::*;
 
-struct projection {
-    axis i, j;
-};
+using projection = side_face::projection;
 
-// The coordinate plane in which the face looks largest, with the axes so ordered that every face winds the same way.
 projection project_along(const vms_vector& normal) {
     const fix x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
-    const auto facing = [](fix component, axis i, axis j) {
-        return component > 0 ? projection{i, j} : projection{j, i};
+    const auto facing = [](fix component, axis i, axis j, axis dropped) {
+        return component > 0 ? projection{i, j, dropped} : projection{j, i, dropped};
     };
     if (z >= std::max(x, y))
-        return facing(normal.z, &vms_vector::y, &vms_vector::x);
+        return facing(normal.z, &vms_vector::y, &vms_vector::x, &vms_vector::z);
     if (y >= x)
-        return facing(normal.y, &vms_vector::x, &vms_vector::z);
-    return facing(normal.x, &vms_vector::z, &vms_vector::y);
+        return facing(normal.y, &vms_vector::x, &vms_vector::z, &vms_vector::y);
+    return facing(normal.x, &vms_vector::z, &vms_vector::y, &vms_vector::x);
 }
 
 // The first edge that the point lies outside of, seen along the normal; -1 when it lies within the face.
-int check_point_to_face(const vms_vector& point, const side_face& face, projection view) {
-    const auto [i, j] = view;
+[[gnu::always_inline]] inline int check_point_to_face(const vms_vector& point, const side_face& face) {
+    const axis i = face.view.i, j = face.view.j;
     for (int k = 0; k < face.corner_count; ++k) {
-        const vms_vector &from = face.corner(k), &to = face.next_corner(k);
-        const quad left = quad{point.*i - from.*i} * (to.*j - from.*j);
-        const quad right = quad{point.*j - from.*j} * (to.*i - from.*i);
+        const vms_vector& from = face.corner(k);
+        const quad left = quad{point.*i - from.*i} * face.edges[k].along_j;
+        const quad right = quad{point.*j - from.*j} * face.edges[k].along_i;
         // The products count as fixmul rounds them, but with the high bits that a side of over 181 units needs.
         if (left < right && left / FIX_ONE < right / FIX_ONE)
             return k;
@@ -41,29 +39,25 @@ int check_point_to_face(const vms_vector& point, const side_face& face, projecti
     return -1;
 }
 
-// Whether the point is surely further than `radius` from the line through two others. It looks along the normal, which
-// makes no distance longer, and so spares most of the faces that a cast misses two square roots.
-bool is_far_from_line(const vms_vector& point, const vms_vector& from, const vms_vector& to, projection view,
-                      fix radius) {
+// Whether the point is surely further than `radius` from the line along an edge. It looks along the normal, which makes
+// no distance longer, and so spares most of the faces that a cast misses two square roots.
+[[gnu::always_inline]] inline bool is_far_from_line(const vms_vector& point, const side_face& face, int edge,
+                                                    fix radius) {
     constexpr fix MARGIN = FIX_ONE; // far more than the rounding of the exact test
-    const auto [i, j] = view;
-    const fix along_i = to.*i - from.*i, along_j = to.*j - from.*j;
+    const axis i = face.view.i, j = face.view.j;
+    const vms_vector& from = face.corner(edge);
+    const fix along_i = face.edges[edge].along_i, along_j = face.edges[edge].along_j;
     const quad area = quad{point.*i - from.*i} * along_j - quad{point.*j - from.*j} * along_i;
     return std::abs(area) > (quad{fix_magnitude(along_i)} + fix_magnitude(along_j)) * (radius + MARGIN);
 }
 
-// Where the line comes within `radius` of the face's plane. That may be behind its start, but not beyond its end.
-std::optional<vms_vector> find_plane_line_intersection(const line_move& move, const side_face& face, fix radius) {
-    const vms_vector step = move.p1 - move.p0;
-    const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
-    const fix approach = -vm_vec_dotprod(face.normal, step); // how much nearer the plane the move ends
-
-    const bool beyond_end = approach > 0 ? height > approach : height < approach;
-    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{approach});
-    if (beyond_end || would_overflow)
-        return std::nullopt;
-
-    return move.p0 + vm_vec_scale2(step, height, approach);
+// Whether the edge from `from` to `to` passes within `radius` of the point, which lies outside the face across it.
+bool touches_edge(const vms_vector& point, const vms_vector& from, const vms_vector& to, fix radius) {
+    const line_move edge(from, to);
+    const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);
+    if (along < 0 || along > edge.length())
+        return false;
+    return vm_vec_dist(point, edge.p0 + edge.direction() * along) <= radius;
 }
 
 fix calc_det_value(const vms_vector& a, const vms_vector& b, const vms_vector& c) {
@@ -111,6 +105,11 @@ side_face::side_face(int segnum, int sidenum, int facenum) {
     const auto& face = Face_corners[sd.type - SIDE_QUAD][facenum];
     for (int k = 0; k < corner_count; ++k)
         corners[k] = &Vertices[seg.verts[slots[face[k]]]];
+    view = project_along(normal);
+    for (int k = 0; k < corner_count; ++k) {
+        const vms_vector &from = corner(k), &to = next_corner(k);
+        edges[k] = {to.*view.i - from.*view.i, to.*view.j - from.*view.j};
+    }
 }
 
 void line_move::measure() const {
@@ -120,29 +119,50 @@ void line_move::measure() const {
 }
 
 bool check_sphere_to_face(const vms_vector& point, const side_face& face, fix radius) {
-    const projection view = project_along(face.normal);
-    const int outside = check_point_to_face(point, face, view);
+    const int outside = check_point_to_face(point, face);
     if (outside == -1)
         return true;
-    if (is_far_from_line(point, face.corner(outside), face.next_corner(outside), view, radius))
+    if (is_far_from_line(point, face, outside, radius))
         return false;
-
-    const line_move edge(face.corner(outside), face.next_corner(outside));
-    const fix along = vm_vec_dotprod(edge.direction(), point - edge.p0);
-    if (along < 0 || along > edge.length())
-        return false;
-    return vm_vec_dist(point, edge.p0 + edge.direction() * along) <= radius;
+    return touches_edge(point, face.corner(outside), face.next_corner(outside), radius);
 }
 
+// The sphere's centre where it comes within `radius` of the face's plane, which may be behind the start of the move but
+// not beyond its end, and then whether it touches the face: check_sphere_to_face at the point of the sphere nearest the
+// plane. Most faces are missed by the two coordinates seen along the normal, so the third is found only for the rest.
 std::optional<vms_vector> check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const auto center = find_plane_line_intersection(move, face, radius);
-    if (center && check_sphere_to_face(*center - face.normal * radius, face, radius))
+    const vms_vector step = move.p1 - move.p0;
+    const fix height = vm_dist_to_plane(move.p0, face.normal, *face.plane_point) - radius;
+    const fix approach = -vm_vec_dotprod(face.normal, step); // how much nearer the plane the move ends
+
+    const bool beyond_end = approach > 0 ? height > approach : height < approach;
+    const bool would_overflow = (std::abs(int64_t{height}) >> 15) >= std::abs(int64_t{approach});
+    if (beyond_end || would_overflow)
+        return std::nullopt;
+
+    // Each coordinate as vm_vec_scale2(step, height, approach) gives it, and the touching point as the centre less
+    // the normal times the radius.
+    const Divider divider(approach);
+    vms_vector center{}, point{};
+    const auto find = [&](axis a) {
+        center.*a = move.p0.*a + divider.divide(quad{step.*a} * height);
+        point.*a = center.*a - fixmul(face.normal.*a, radius);
+    };
+    const projection view = face.view;
+    find(view.i);
+    find(view.j);
+    const int outside = check_point_to_face(point, face);
+    if (outside != -1 && is_far_from_line(point, face, outside, radius))
+        return std::nullopt;
+
+    find(view.dropped);
+    if (outside == -1 || touches_edge(point, face.corner(outside), face.next_corner(outside), radius))
         return center;
     return std::nullopt;
 }
 
 std::optional<vms_vector> special_check_line_to_face(const line_move& move, const side_face& face, fix radius) {
-    const int outside = check_point_to_face(move.p0, face, project_along(face.normal));
+    const int outside = check_point_to_face(move.p0, face);
     if (outside == -1)
         return check_line_to_face(move, face, radius);
 

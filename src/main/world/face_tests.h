@@ -17,12 +17,28 @@ struct side_face {
     const vms_vector* plane_point;
     int corner_count;
     std::array<const vms_vector*, CORNERS_PER_SIDE> corners;
+
+    // The coordinate plane where the face looks largest, its axes so ordered that every face winds the same way.
+    struct projection {
+        fix vms_vector::*i;
+        fix vms_vector::*j;
+        fix vms_vector::*dropped;
+    };
+    projection view;
+    // From each corner to the next, in that plane.
+    struct edge {
+        fix along_i, along_j;
+    };
+    std::array<edge, CORNERS_PER_SIDE> edges;
 };
 
 // A straight move. Its length and direction cost a square root and three divisions, and most casts never need them.
 class line_move {
 public:
     line_move(const vms_vector& from, const vms_vector& to) : p0(from), p1(to) {}
+    // For a move already measured, as vm_vec_normalized_dir(direction, to, from) does it.
+    line_move(const vms_vector& from, const vms_vector& to, fix length, const vms_vector& direction)
+        : p0(from), p1(to), length_(length), direction_(direction) {}
 
     fix length() const { return measure(), length_; }
     const vms_vector& direction() const { return measure(), direction_; }

@@ -55,15 +55,76 @@ struct EndMasks {
     int frame = -1, mine = -1;
     vms_vector end{};
     fix radius = 0;
+    bool reused = false;
     seg_masks masks{};
+
+    bool is(const vms_vector& point, fix radius_) const {
+        return frame == FrameCount && mine == Mine_generation && end == point && radius == radius_;
+    }
 };
-std::array<EndMasks, MAX_SEGMENTS> end_masks;
+
+// Each segment keeps two ends, the older first. Physics casts each end somewhere of their own, and pass through the
+// same segments as the robots' sight casts; a new end pushes out the older one, unless that was used again.
+std::array<std::array<EndMasks, 2>, MAX_SEGMENTS> end_masks;
 
 seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
-    EndMasks& known = end_masks[segnum];
-    if (known.frame != FrameCount || known.mine != Mine_generation || known.end != end || known.radius != radius)
-        known = {FrameCount, Mine_generation, end, radius, get_seg_masks(end, segnum, radius)};
-    return known.masks;
+    auto& [older, newer] = end_masks[segnum];
+    if (older.is(end, radius)) {
+        older.reused = true;
+        return older.masks;
+    }
+    if (newer.is(end, radius)) {
+        newer.reused = true;
+        return newer.masks;
+    }
+    if (older.frame != FrameCount || !older.reused)
+        older = newer;
+    newer = {FrameCount, Mine_generation, end, radius, false, get_seg_masks(end, segnum, radius)};
+    return newer.masks;
+}
+
+// The faces of the mine, each built when a cast first tests it: a sight cast tests some eight faces, and the robots'
+// casts come back to the same ones frame after frame. Only a new mine changes them.
+struct KnownFace {
+    int mine = -1;
+    std::optional<side_face> face;
+};
+std::array<std::array<KnownFace, 2 * SIDES_PER_SEGMENT>, MAX_SEGMENTS> known_faces;
+
+[[gnu::noinline]] void learn_face(KnownFace& known, int segnum, int sidenum, int facenum) {
+    known.face.emplace(segnum, sidenum, facenum);
+    known.mine = Mine_generation;
+}
+
+const side_face& face_of(int segnum, int sidenum, int facenum) {
+    KnownFace& known = known_faces[segnum][2 * sidenum + facenum];
+    if (known.mine != Mine_generation) [[unlikely]]
+        learn_face(known, segnum, sidenum, facenum);
+    return *known.face;
+}
+
+// A point last found inside each segment: where a cast ended, or where one started. Objects start their casts where
+// the last one left them, and a robot that looks from where it stands starts its physics cast there after. Only a new
+// mine moves the planes that decide it.
+struct InsidePoint {
+    int mine = -1;
+    vms_vector point{};
+};
+std::array<InsidePoint, MAX_SEGMENTS> inside_points;
+
+void remember_inside(const vms_vector& point, int segnum) { inside_points[segnum] = {Mine_generation, point}; }
+
+// As is_point_in_segment.
+bool starts_in_segment(const vms_vector& point, int segnum) {
+    if (!is_valid_segment(segnum))
+        return false;
+    const InsidePoint& known = inside_points[segnum];
+    if (known.mine == Mine_generation && known.point == point)
+        return true;
+    if (!is_point_in_segment(point, segnum))
+        return false;
+    remember_inside(point, segnum);
+    return true;
 }
 
 struct face_number {
@@ -84,7 +145,7 @@ bool gives_ships_room(const object& obj) {
 }
 
 // The radius that `obj` has when it meets `other`. Clawed robots shrink, to get close enough to strike.
-fix contact_radius(const object& obj, fix radius, const object* other) {
+[[gnu::always_inline]] inline fix contact_radius(const object& obj, fix radius, const object* other) {
     if (has_claws(obj))
         return radius * 3 / 4;
     if (obj.type == OBJECT_TYPE_PLAYER && other && gives_ships_room(*other))
@@ -96,6 +157,7 @@ fix contact_radius(const object& obj, fix radius, const object* other) {
 struct Hit {
     HitType type = HIT_TYPE_NONE;
     fix distance = INT32_MAX;
+    bool along_move = false; // the distance is how far along the move an object was entered, not from the start
     vms_vector point{};
     int segnum = -1;          // a guess at the segment that holds `point`
     bool holds_point = false; // where the guess was tested, and is no guess
@@ -109,7 +171,8 @@ struct Hit {
 class Cast {
 public:
     explicit Cast(const fvi_query& query)
-        : query_(query), move_(query.p0, query.p1),
+        : query_(query), move_(query.length >= 0 ? line_move(query.p0, query.p1, query.length, query.direction)
+                                                 : line_move(query.p0, query.p1)),
           caster_(is_valid_object(query.thisobjnum) ? &Objects[query.thisobjnum] : nullptr) {
         segs_visited_.add(query.startseg);
     }
@@ -132,14 +195,15 @@ private:
         int segnum;
         fix radius;
         SegmentPath& path;
-        Hit nearest{};
+        Hit nearest;          // by its members' own initialisers: value-initialising it would clear it first
         int end_segnum = -1;  // holds the end of the move
         SegmentPath end_path; // leads there
     };
 
     // Searches one segment, and through its sides the segments beyond.
     Hit fvi_sub(int segnum, int entered_from, fix radius, SegmentPath& path) {
-        path.add(segnum);
+        if (collecting_)
+            path.add(segnum);
         Search search{segnum, radius, path};
         if (query_.flags & FVI_QUERY_CHECK_OBJECTS)
             test_objects(search);
@@ -154,7 +218,8 @@ private:
             hit.point = move_.p1;
             hit.segnum = search.end_segnum;
             hit.holds_point = hit.segnum != -1;
-            path.append(search.end_path);
+            if (collecting_)
+                path.append(search.end_path);
         } else if (hit.segnum == -1) {
             hit.segnum = last_wall_segnum_ != -1 ? last_wall_segnum_ : search.end_segnum;
             hit.holds_point = false;
@@ -189,7 +254,11 @@ private:
                 continue;
             const auto [distance, point] = check_vector_to_object(Objects[objnum], search.radius);
             if (distance != 0 && distance < search.nearest.distance)
-                search.nearest = {.type = HIT_TYPE_OBJECT, .distance = distance, .point = point, .objnum = objnum};
+                search.nearest = {.type = HIT_TYPE_OBJECT,
+                                  .distance = distance,
+                                  .along_move = true,
+                                  .point = point,
+                                  .objnum = objnum};
         }
     }
 
@@ -209,14 +278,14 @@ private:
             if (passage == Passage::OPEN && segs_visited_.contains(child))
                 continue;
 
-            const side_face face(search.segnum, sidenum, facenum);
+            const side_face& face = face_of(search.segnum, sidenum, facenum);
             const auto point = touch(face, search.radius);
             if (!point)
                 continue;
 
             if (!passes_through(passage, search.segnum, sidenum, facenum, *point)) {
                 record_wall(search, sidenum, face, *point);
-            } else if (!segs_visited_.contains(child)) {
+            } else if (passage == Passage::OPEN || !segs_visited_.contains(child)) { // open ones were tested above
                 segs_visited_.add(child);
                 if (segs_visited_.full())
                     return;
@@ -277,14 +346,19 @@ private:
         if (hit.type == HIT_TYPE_NONE) {
             if (hit.segnum != -1) {
                 search.end_segnum = hit.segnum;
-                search.end_path.clear();
-                search.end_path.append(path);
+                if (collecting_) {
+                    search.end_path.clear();
+                    search.end_path.append(path);
+                }
             }
             return;
         }
 
-        if (hit.type == HIT_TYPE_OBJECT)
+        // Measured once, where the object was found; the segments further out get the same figure.
+        if (hit.along_move) {
             hit.distance = vm_vec_dist(hit.point, move_.p0);
+            hit.along_move = false;
+        }
         if (hit.distance >= search.nearest.distance)
             return;
         if (hit.segnum == -1) {
@@ -292,7 +366,8 @@ private:
             hit.holds_point = false;
         }
         search.nearest = hit;
-        search.path.append(path);
+        if (collecting_)
+            search.path.append(path);
     }
 
     // The segment that really holds the point of a hit, -1 for none.
@@ -320,6 +395,7 @@ private:
     const fvi_query& query_;
     const line_move move_;
     const object* const caster_;
+    const bool collecting_ = query_.flags & FVI_QUERY_COLLECT_SEGMENTS; // otherwise no path is kept
     VisitedSegments segs_visited_;
     int last_wall_segnum_ = -1; // of the latest wall that was hit from outside its own segment
 };
@@ -344,7 +420,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
     for (unsigned faces = get_seg_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
         const auto [sidenum, facenum] = lowest_face(faces);
         const int child = Segments[segnum].children[sidenum];
-        if (visited.contains(child) || !check_sphere_to_face(center, side_face(segnum, sidenum, facenum), radius))
+        if (visited.contains(child) || !check_sphere_to_face(center, face_of(segnum, sidenum, facenum), radius))
             continue;
         if (child < 0 || sphere_reaches_rock(center, child, radius, visited))
             return true;
@@ -356,12 +432,15 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
 
 fvi_info find_vector_intersection(const fvi_query& query) {
     SegmentPath path;
-    const Hit hit = is_point_in_segment(query.p0, query.startseg) ? Cast(query).run(path)
-                                                                  : Hit{.type = HIT_TYPE_BAD_START,
-                                                                        .point = query.p0,
-                                                                        .segnum = query.startseg,
-                                                                        .objnum = 0,
-                                                                        .wall_sidenum = 0};
+    const bool starts_inside = query.start_known || starts_in_segment(query.p0, query.startseg);
+    const Hit hit = starts_inside ? Cast(query).run(path)
+                                  : Hit{.type = HIT_TYPE_BAD_START,
+                                        .point = query.p0,
+                                        .segnum = query.startseg,
+                                        .objnum = 0,
+                                        .wall_sidenum = 0};
+    if (hit.holds_point)
+        remember_inside(hit.point, hit.segnum);
 
     fvi_info result; // the segment list stays unset beyond n_segs
     result.hit_type = hit.type;

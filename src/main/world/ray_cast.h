@@ -28,7 +28,11 @@ struct fvi_query {
     fix rad = 0;
     int thisobjnum = -1; // the object that moves or looks; never hit
     std::span<const int16_t> ignore_obj_list{};
-    int flags = 0; // FviQueryFlag
+    int flags = 0;            // FviQueryFlag
+    bool start_known = false; // startseg has been found to hold p0, so the cast need not test it again
+    // The distance from p0 to p1 and the direction, as vm_vec_normalized_dir gives them, where the caller has them.
+    fix length = -1;
+    vms_vector direction{};
 };
 
 struct fvi_info {

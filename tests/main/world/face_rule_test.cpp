@@ -7,6 +7,7 @@
 #include "main/world/face_tests.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 namespace {
@@ -78,6 +79,62 @@ TEST(FaceRule, SpheresTouchBentFacesAsThePlainRuleSays) {
         }
     }
     EXPECT_GT(touching, 1000);
+    EXPECT_GT(missing, 1000);
+}
+
+// Where a moving sphere first comes within its radius of the face's plane, if it does so before the end of the move,
+// and whether the sphere there touches the face, as check_sphere_to_face says for its point nearest the plane.
+std::optional<vms_vector> plain_line_to_face(const vms_vector& p0, const vms_vector& p1, const side_face& face,
+                                             fix radius) {
+    const vms_vector step = p1 - p0;
+    const fix height = vm_dist_to_plane(p0, face.normal, *face.plane_point) - radius;
+    const fix approach = -vm_vec_dotprod(face.normal, step);
+    if (approach > 0 ? height > approach : height < approach)
+        return std::nullopt; // stops short of the plane
+    if (std::abs(int64_t{height}) >> 15 >= std::abs(int64_t{approach}))
+        return std::nullopt; // parallel, or so nearly that the quotient would not fit
+    const vms_vector center = p0 + vm_vec_scale2(step, height, approach);
+    if (!check_sphere_to_face(center - face.normal * radius, face, radius))
+        return std::nullopt;
+    return center;
+}
+
+TEST(FaceRule, MovesMeetBentFacesWhereTheirSpheresFirstReachThePlane) {
+    build_corridor();
+    build_lattice(3, 0, 7, 6_fx);
+    std::mt19937 random(72);
+    const auto between = [&](fix low, fix high) { return low + fix(random() % uint32_t(high - low + 1)); };
+    int meeting = 0, missing = 0;
+    for (int segnum = 0; segnum <= Highest_segment_index; ++segnum) {
+        for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
+            const int faces = Segments[segnum].sides[sidenum].type == SIDE_QUAD ? 1 : 2;
+            for (int facenum = 0; facenum < faces; ++facenum) {
+                const side_face face(segnum, sidenum, facenum);
+                for (int i = 0; i < 200; ++i) {
+                    // Aimed at a point near an edge, from in front of the face or a little behind it, and ending short
+                    // of the plane, on it, or beyond.
+                    const int k = int(random() % unsigned(face.corner_count));
+                    const vms_vector &e0 = face.corner(k), &e1 = face.next_corner(k);
+                    const vms_vector target =
+                        e0 + (e1 - e0) * between(-FIX_ONE / 5, FIX_ONE + FIX_ONE / 5) +
+                        vms_vector{between(-2_fx, 2_fx), between(-2_fx, 2_fx), between(-2_fx, 2_fx)};
+                    const vms_vector across{between(-8_fx, 8_fx), between(-8_fx, 8_fx), between(-8_fx, 8_fx)};
+                    const vms_vector p0 = target + face.normal * between(-2_fx, 12_fx) + across;
+                    const vms_vector p1 = p0 + (target - p0) * between(FIX_ONE / 2, 3 * FIX_ONE);
+                    const fix radius = i % 4 ? between(0, 3_fx) : 0;
+                    const auto expected = plain_line_to_face(p0, p1, face, radius);
+                    const auto met = check_line_to_face(line_move(p0, p1), face, radius);
+                    ASSERT_EQ(met.has_value(), expected.has_value())
+                        << "segment " << segnum << " side " << sidenum << " face " << facenum << " radius " << radius;
+                    if (expected) {
+                        ASSERT_EQ(*met, *expected);
+                    }
+                    ++(expected ? meeting : missing);
+                }
+            }
+        }
+    }
+    EXPECT_GT(meeting, 1000);
     EXPECT_GT(missing, 1000);
 }
 
