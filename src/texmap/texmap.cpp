@@ -418,7 +418,9 @@ template <class Draw>
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
-[[gnu::flatten, gnu::noinline]] void map_evenly_lit(const tmap_span& start, g3_polygon polygon) {
+// Packing the corners into vectors would cost more than it saves.
+[[gnu::flatten, gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void map_evenly_lit(const tmap_span& start,
+                                                                                            g3_polygon polygon) {
     if (polygon.empty() || polygon.size() > MAX_POLYGON_POINTS)
         return;
     // The corners in the form that the walk takes, and their bounds as compute_y_bounds finds them, in one pass.
