@@ -423,10 +423,15 @@ template <class Draw>
                                                                                             g3_polygon polygon) {
     if (polygon.empty() || polygon.size() > MAX_POLYGON_POINTS)
         return;
+    uint8_t* const pixels = frame_canvas.data;
+    const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
+    const unsigned rows = unsigned(frame_canvas.h);
     // The corners in the form that the walk takes, and their bounds as compute_y_bounds finds them, in one pass.
     std::array<tmap_vertex<EVENLY_LIT_VALUES>, MAX_POLYGON_POINTS> corners;
+    int columns_in_view = 0; // negative if a corner lies off the canvas's columns
     const auto convert = [&](size_t i) -> const tmap_vertex<EVENLY_LIT_VALUES>& {
         const g3_point& p = *polygon[i];
+        columns_in_view |= f2i(p.sx) | (last_column - f2i(p.sx));
         return corners[i] = {f2i(p.sy), {p.sx, p.u * TEXTURE_SIZE, p.v * TEXTURE_SIZE}};
     };
     const tmap_vertex<EVENLY_LIT_VALUES>* top = &convert(0);
@@ -442,34 +447,42 @@ template <class Draw>
     while (bottom_row > top->row && (right_top == &all.back() ? &all.front() : right_top + 1)->row == top->row)
         right_top = right_top == &all.back() ? &all.front() : right_top + 1;
     const y_bounds<EVENLY_LIT_VALUES> bounds{top, right_top, bottom_row};
-    uint8_t* const pixels = frame_canvas.data;
-    const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
-    const unsigned rows = unsigned(frame_canvas.h);
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
-    const auto draw_span = [&](int row, const auto& left, const auto& right) {
-        if (right[X] < left[X] || unsigned(row) >= rows) [[unlikely]]
-            return;
-        const int left_end = f2i(left[X]), right_end = f2i(right[X]);
-        const int first = std::max(left_end, 0), count = std::min(right_end, last_column) - first + 1;
-        if (count <= 0) [[unlikely]]
-            return;
-        uint8_t* dest = pixels + row * pitch + first;
-        uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
-        *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
-        if (count == 1)
-            return;
-        const fix per_pixel = reciprocal(right_end - left_end);
-        const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
-        const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
-        const uint8_t* const last = dest + count - 1;
-        do
-            *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
-        while (dest != last);
+    // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
+    // the canvas, so do its spans, and they need no cutting.
+    const auto span_drawer = [&](auto on_canvas) {
+        return [&](int row, const auto& left, const auto& right) {
+            if (right[X] < left[X] || (!on_canvas && unsigned(row) >= rows)) [[unlikely]]
+                return;
+            const int left_end = f2i(left[X]), right_end = f2i(right[X]);
+            const int first = on_canvas ? left_end : std::max(left_end, 0);
+            const int count = (on_canvas ? right_end : std::min(right_end, last_column)) - first + 1;
+            if (!on_canvas && count <= 0) [[unlikely]]
+                return;
+            uint8_t* dest = pixels + row * pitch + first;
+            uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
+            *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
+            if (count == 1)
+                return;
+            const fix per_pixel = reciprocal(right_end - left_end);
+            const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
+            const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
+            const uint8_t* const last = dest + count - 1;
+            do
+                *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
+            while (dest != last);
+        };
     };
-    if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
-        return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
-    walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
+    const auto walk = [&](auto draw_span) {
+        if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
+            return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
+        walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
+    };
+    if ((columns_in_view | top->row | (int(rows) - 1 - bottom_row)) >= 0) [[likely]]
+        walk(span_drawer(std::true_type{}));
+    else
+        walk(span_drawer(std::false_type{}));
 }
 
 void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
