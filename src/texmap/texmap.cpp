@@ -450,7 +450,8 @@ template <class Draw>
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
     // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
-    // the canvas, so do its spans, and they need no cutting.
+    // the canvas, so do its spans, and they need no cutting. On a canvas no wider than the table of reciprocals, nor
+    // do their widths need testing.
     const auto span_drawer = [&](auto on_canvas) {
         return [&](int row, const auto& left, const auto& right) {
             if (right[X] < left[X] || (!on_canvas && unsigned(row) >= rows)) [[unlikely]]
@@ -465,7 +466,7 @@ template <class Draw>
             *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
             if (count == 1)
                 return;
-            const fix per_pixel = reciprocal(right_end - left_end);
+            const fix per_pixel = on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
             const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
             const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
             const uint8_t* const last = dest + count - 1;
@@ -479,7 +480,8 @@ template <class Draw>
             return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
         walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
     };
-    if ((columns_in_view | top->row | (int(rows) - 1 - bottom_row)) >= 0) [[likely]]
+    const int widths_in_table = int(fix_recip.size()) - 1 - last_column;
+    if ((columns_in_view | top->row | (int(rows) - 1 - bottom_row) | widths_in_table) >= 0) [[likely]]
         walk(span_drawer(std::true_type{}));
     else
         walk(span_drawer(std::false_type{}));
