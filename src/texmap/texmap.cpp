@@ -487,13 +487,7 @@ template <class Draw>
         walk(span_drawer(std::false_type{}));
 }
 
-void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
-    const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
-    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon.subspan(1), has_first_light)) {
-        span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
-        return map_evenly_lit(span, polygon);
-    }
-
+[[gnu::noinline]] void map_linearly(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<LINEAR_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<LINEAR_VALUES> {
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE, p->l * LIGHT_LEVELS}};
     });
@@ -507,6 +501,17 @@ void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) 
                    set_light_step(span, left[L], right[L], times, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
                    fill(span);
                });
+}
+
+// Most of the polygons that come here are models', and evenly lit: they are sent on from the caller, and only the
+// others pay for the linear mapper's call and its frame.
+[[gnu::always_inline]] inline void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
+    const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
+    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon.subspan(1), has_first_light)) {
+        span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+        return map_evenly_lit(span, polygon);
+    }
+    map_linearly(span, polygon, lit);
 }
 
 void texture_map_flat(const Corners<FLAT_VALUES>& corners) {
