@@ -65,6 +65,9 @@ public:
         return end_row_ > row ? std::min(end_row_, otherwise) : otherwise;
     }
 
+    // Whether the side's lower corner lies below this row. Only a bent polygon has a side that turns back up.
+    bool goes_below(int row) const { return end_row_ > row; }
+
     // Whether turn_corners_in starts the side afresh in this row.
     bool turns_in(int row) const { return row == end_row_; }
 

@@ -450,8 +450,8 @@ template <class Draw>
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
     // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
-    // the canvas, so do its spans, and they need no cutting. On a canvas no wider than the table of reciprocals, nor
-    // do their widths need testing.
+    // the canvas, so do its spans, and they need no cutting, until a side turns back up, as only in a bent polygon.
+    // On a canvas no wider than the table of reciprocals, nor do their widths need testing.
     const auto span_drawer = [&](auto on_canvas) {
         return [&](int row, const auto& left, const auto& right) {
             if (right[X] < left[X] || (!on_canvas && unsigned(row) >= rows)) [[unlikely]]
@@ -475,16 +475,40 @@ template <class Draw>
             while (dest != last);
         };
     };
-    const auto walk = [&](auto draw_span) {
-        if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
-            return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
-        walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
-    };
     const int widths_in_table = int(fix_recip.size()) - 1 - last_column;
-    if ((columns_in_view | top->row | (int(rows) - 1 - bottom_row) | widths_in_table) >= 0) [[likely]]
-        walk(span_drawer(std::true_type{}));
-    else
-        walk(span_drawer(std::false_type{}));
+    const bool corners_on_canvas = (columns_in_view | top->row | (int(rows) - 1 - bottom_row) | widths_in_table) >= 0;
+    if (bounds.bottom_row - bounds.top->row <= 1) { // a fifth of them, whose spans come straight from their corners
+        if (corners_on_canvas) [[likely]]
+            return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::true_type{}));
+        return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::false_type{}));
+    }
+    // The rows of walk_edges from `row` on. Returns the row where a side turns back up, if the spans are not cut.
+    const int last_row = std::min(Window_clip_bot, bounds.bottom_row);
+    Edge<EVENLY_LIT_VALUES, -1> left(all, bounds.top);
+    Edge<EVENLY_LIT_VALUES, 1> right(all, bounds.right_top);
+    const auto walk_from = [&](auto on_canvas, int row) {
+        const auto draw_span = span_drawer(on_canvas);
+        while (row <= last_row) {
+            int next_change = row + 1;
+            if (row < last_row) {
+                left.turn_corners_in(row);
+                right.turn_corners_in(row);
+                if (on_canvas && !(left.goes_below(row) && right.goes_below(row))) [[unlikely]]
+                    return row;
+                next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+            }
+            do {
+                draw_span(row, left.values(), right.values());
+                left.step_down();
+                right.step_down();
+            } while (++row != next_change);
+        }
+        return row;
+    };
+    int row = bounds.top->row;
+    if (corners_on_canvas) [[likely]]
+        row = walk_from(std::true_type{}, row);
+    walk_from(std::false_type{}, row);
 }
 
 [[gnu::noinline]] void map_linearly(tmap_span& span, g3_polygon polygon, bool lit) {
