@@ -138,11 +138,29 @@ int g3_draw_tmap(g3_polygon polygon, const uvl* uvls, const raster_bitmap& bitma
 }
 
 int g3_draw_tmap_of_corners(g3_polygon polygon, const raster_bitmap& bitmap) {
-    const clip_summary codes = summarize(polygon);
+    // The corners in view are projected as their codes are read: a polygon wholly in view needs them all, and the
+    // part of one that is cut keeps them.
+    clip_summary codes;
+    uint8_t flags = 0;
+    for (g3_point* point : polygon) {
+        codes.add(point->codes);
+        if (!point->codes) {
+            project(*point);
+            flags |= point->flags;
+        }
+    }
+    const bool projected = !(flags & G3_OVERFLOW);
     if (codes.all)
         return G3_NOT_DRAWN;
-    const bool drawn = draw_visible_part(polygon, codes, [&](g3_polygon part) { tmap_drawer_ptr(bitmap, part); });
-    return drawn || codes.any ? G3_DRAWN : G3_REJECTED;
+    const auto draw = [&](g3_polygon part) { tmap_drawer_ptr(bitmap, part); };
+    if (codes.any) {
+        draw_visible_part(polygon, codes, draw);
+        return G3_DRAWN;
+    }
+    const bool visible = polygon.size() <= MAX_POLYGON_POINTS && projected;
+    if (visible)
+        draw(polygon);
+    return visible ? G3_DRAWN : G3_REJECTED;
 }
 
 int g3_check_and_draw_tmap(g3_polygon polygon, const uvl* uvls, const raster_bitmap& bitmap, const vms_vector* normal,

@@ -8,14 +8,16 @@
 #include <span>
 #include <utility>
 
+// 1 / d for the d that are short enough, and 1.0 for 0.
+inline constexpr auto fix_recip = [] {
+    std::array<fix, 641> table{FIX_ONE};
+    for (size_t i = 1; i < table.size(); ++i)
+        table[i] = FIX_ONE / fix(i);
+    return table;
+}();
+
 // 1 / d for the lengths of edges and spans. A bent or degenerate polygon can ask for 0 or less, and gets 1.0.
 inline fix reciprocal(int d) {
-    static constexpr auto fix_recip = [] {
-        std::array<fix, 641> table{FIX_ONE};
-        for (size_t i = 1; i < table.size(); ++i)
-            table[i] = FIX_ONE / fix(i);
-        return table;
-    }();
     if (unsigned(d) < fix_recip.size()) [[likely]]
         return fix_recip[d];
     return d < 0 ? FIX_ONE : FIX_ONE / d;
@@ -62,6 +64,9 @@ public:
     int next_corner_row(int row, int otherwise) const {
         return end_row_ > row ? std::min(end_row_, otherwise) : otherwise;
     }
+
+    // Whether the side's lower corner lies below this row. Only a bent polygon has a side that turns back up.
+    bool goes_below(int row) const { return end_row_ > row; }
 
     // Whether turn_corners_in starts the side afresh in this row.
     bool turns_in(int row) const { return row == end_row_; }

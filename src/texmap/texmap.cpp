@@ -418,13 +418,20 @@ template <class Draw>
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
-[[gnu::flatten, gnu::noinline]] void map_evenly_lit(const tmap_span& start, g3_polygon polygon) {
+// Packing the corners into vectors would cost more than it saves.
+[[gnu::flatten, gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void map_evenly_lit(const tmap_span& start,
+                                                                                            g3_polygon polygon) {
     if (polygon.empty() || polygon.size() > MAX_POLYGON_POINTS)
         return;
+    uint8_t* const pixels = frame_canvas.data;
+    const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
+    const unsigned rows = unsigned(frame_canvas.h);
     // The corners in the form that the walk takes, and their bounds as compute_y_bounds finds them, in one pass.
     std::array<tmap_vertex<EVENLY_LIT_VALUES>, MAX_POLYGON_POINTS> corners;
+    int columns_in_view = 0; // negative if a corner lies off the canvas's columns
     const auto convert = [&](size_t i) -> const tmap_vertex<EVENLY_LIT_VALUES>& {
         const g3_point& p = *polygon[i];
+        columns_in_view |= f2i(p.sx) | (last_column - f2i(p.sx));
         return corners[i] = {f2i(p.sy), {p.sx, p.u * TEXTURE_SIZE, p.v * TEXTURE_SIZE}};
     };
     const tmap_vertex<EVENLY_LIT_VALUES>* top = &convert(0);
@@ -440,43 +447,71 @@ template <class Draw>
     while (bottom_row > top->row && (right_top == &all.back() ? &all.front() : right_top + 1)->row == top->row)
         right_top = right_top == &all.back() ? &all.front() : right_top + 1;
     const y_bounds<EVENLY_LIT_VALUES> bounds{top, right_top, bottom_row};
-    uint8_t* const pixels = frame_canvas.data;
-    const int pitch = frame_canvas.rowsize, last_column = frame_canvas.w - 1;
-    const unsigned rows = unsigned(frame_canvas.h);
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
-    const auto draw_span = [&](int row, const auto& left, const auto& right) {
-        if (right[X] < left[X] || unsigned(row) >= rows) [[unlikely]]
-            return;
-        const int left_end = f2i(left[X]), right_end = f2i(right[X]);
-        const int first = std::max(left_end, 0), count = std::min(right_end, last_column) - first + 1;
-        if (count <= 0) [[unlikely]]
-            return;
-        uint8_t* dest = pixels + row * pitch + first;
-        uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
-        *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
-        if (count == 1)
-            return;
-        const fix per_pixel = reciprocal(right_end - left_end);
-        const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
-        const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
-        const uint8_t* const last = dest + count - 1;
-        do
-            *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
-        while (dest != last);
+    // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
+    // the canvas, so do its spans, and they need no cutting, until a side turns back up, as only in a bent polygon.
+    // On a canvas no wider than the table of reciprocals, nor do their widths need testing.
+    const auto span_drawer = [&](auto on_canvas) {
+        return [&](int row, const auto& left, const auto& right) {
+            if (right[X] < left[X] || (!on_canvas && unsigned(row) >= rows)) [[unlikely]]
+                return;
+            const int left_end = f2i(left[X]), right_end = f2i(right[X]);
+            const int first = on_canvas ? left_end : std::max(left_end, 0);
+            const int count = (on_canvas ? right_end : std::min(right_end, last_column)) - first + 1;
+            if (!on_canvas && count <= 0) [[unlikely]]
+                return;
+            uint8_t* dest = pixels + row * pitch + first;
+            uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
+            *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
+            if (count == 1)
+                return;
+            const fix per_pixel = on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
+            const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
+            const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
+            const uint8_t* const last = dest + count - 1;
+            do
+                *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
+            while (dest != last);
+        };
     };
-    if (bounds.bottom_row - bounds.top->row <= 1) // a fifth of them
-        return walk_two_rows(all, bounds, Window_clip_bot, draw_span);
-    walk_edges(all, bounds, FROM_THE_TOP, Window_clip_bot, draw_span);
+    const int widths_in_table = int(fix_recip.size()) - 1 - last_column;
+    const bool corners_on_canvas = (columns_in_view | top->row | (int(rows) - 1 - bottom_row) | widths_in_table) >= 0;
+    if (bounds.bottom_row - bounds.top->row <= 1) { // a fifth of them, whose spans come straight from their corners
+        if (corners_on_canvas) [[likely]]
+            return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::true_type{}));
+        return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::false_type{}));
+    }
+    // The rows of walk_edges from `row` on. Returns the row where a side turns back up, if the spans are not cut.
+    const int last_row = std::min(Window_clip_bot, bounds.bottom_row);
+    Edge<EVENLY_LIT_VALUES, -1> left(all, bounds.top);
+    Edge<EVENLY_LIT_VALUES, 1> right(all, bounds.right_top);
+    const auto walk_from = [&](auto on_canvas, int row) {
+        const auto draw_span = span_drawer(on_canvas);
+        while (row <= last_row) {
+            int next_change = row + 1;
+            if (row < last_row) {
+                left.turn_corners_in(row);
+                right.turn_corners_in(row);
+                if (on_canvas && !(left.goes_below(row) && right.goes_below(row))) [[unlikely]]
+                    return row;
+                next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
+            }
+            do {
+                draw_span(row, left.values(), right.values());
+                left.step_down();
+                right.step_down();
+            } while (++row != next_change);
+        }
+        return row;
+    };
+    int row = bounds.top->row;
+    if (corners_on_canvas) [[likely]]
+        row = walk_from(std::true_type{}, row);
+    walk_from(std::false_type{}, row);
 }
 
-void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
-    const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
-    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon.subspan(1), has_first_light)) {
-        span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
-        return map_evenly_lit(span, polygon);
-    }
-
+[[gnu::noinline]] void map_linearly(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<LINEAR_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<LINEAR_VALUES> {
         return {f2i(p->sy), {p->sx, p->u * TEXTURE_SIZE, p->v * TEXTURE_SIZE, p->l * LIGHT_LEVELS}};
     });
@@ -490,6 +525,17 @@ void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) 
                    set_light_step(span, left[L], right[L], times, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
                    fill(span);
                });
+}
+
+// Most of the polygons that come here are models', and evenly lit: they are sent on from the caller, and only the
+// others pay for the linear mapper's call and its frame.
+[[gnu::always_inline]] inline void ntexture_map_lighted_linear(tmap_span& span, g3_polygon polygon, bool lit) {
+    const auto has_first_light = [&](const g3_point* p) { return p->l == polygon[0]->l; };
+    if (lit && !span.transparent && !polygon.empty() && std::ranges::all_of(polygon.subspan(1), has_first_light)) {
+        span.fx_l = std::clamp(polygon[0]->l * LIGHT_LEVELS, MIN_LINEAR_LIGHT, MAX_LINEAR_LIGHT);
+        return map_evenly_lit(span, polygon);
+    }
+    map_linearly(span, polygon, lit);
 }
 
 void texture_map_flat(const Corners<FLAT_VALUES>& corners) {

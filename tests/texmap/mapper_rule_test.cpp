@@ -329,6 +329,44 @@ TEST_F(MapperRule, SmallEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
     EXPECT_TRUE(canvas.guard_is_intact());
 }
 
+// Spans reach across canvases about as wide as the table of reciprocals, whether their polygons lie on them or not.
+TEST_F(MapperRule, WideEvenlyLitPolygonsGiveTheSpansOfThePlainWalk) {
+    Interpolation_method = INTERPOLATE_LINEAR;
+    Lighting_on = true;
+    texture_.flags = 0;
+    height_ = 6;
+    open_test_screen(720, 16);
+    for (const int width : {640, 641, 642, 700}) {
+        width_ = width;
+        const GuardedCanvas canvas(width_, height_);
+        for (int i = 0; i < 300; ++i) {
+            any_window();
+            std::vector<g3_point> points = any_polygon(width_);
+            if (i % 4 == 1) { // from the first column to the last
+                points.resize(4, points[0]);
+                const fix right = i2f(width_) - 1 - between(0, FIX_ONE - 1), bottom = i2f(between(0, height_ - 1));
+                for (const size_t k : {1, 2})
+                    points[k].sx = right;
+                for (const size_t k : {0, 3})
+                    points[k].sx = between(0, FIX_ONE - 1);
+                points[0].sy = points[1].sy = 0;
+                points[2].sy = points[3].sy = bottom;
+            }
+            for (g3_point& p : points) {
+                p.l = points[0].l;
+                if (i % 4 == 3) { // on the canvas, to its edges
+                    p.sx = between(0, i2f(width_) - 1);
+                    p.sy = between(0, i2f(height_) - 1);
+                }
+            }
+            const std::vector<g3_point*> pointers = pointers_to(points);
+            ASSERT_NO_FATAL_FAILURE(compare(
+                i, [&] { linear_by_rule(points, true); }, [&] { draw_tmap(texture_, pointers); }));
+        }
+        EXPECT_TRUE(canvas.guard_is_intact());
+    }
+}
+
 TEST_F(MapperRule, FlatPolygonsFillTheRowsOfThePlainWalk) {
     const GuardedCanvas canvas(width_, height_);
     for (int i = 0; i < 3000; ++i) {
