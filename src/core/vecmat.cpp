@@ -13,8 +13,10 @@ namespace {
 }
 
 fix divide_by_length(vms_vector& dest, const vms_vector& v, fix length) {
-    if (length > 0)
-        dest = scale_by_ratio(v, FIX_ONE, length);
+    if (length > 0) {
+        const FractionDivider divider(length);
+        dest = {divider.divide(v.x), divider.divide(v.y), divider.divide(v.z)};
+    }
     return length;
 }
 
