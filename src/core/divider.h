@@ -68,15 +68,17 @@ public:
     // The divisor must be positive.
     explicit FractionDivider(int32_t divisor) : divisor_(uint32_t(divisor)) {
         if constexpr (!HAS_DIVIDE_INSTRUCTION) {
+            // Good to 21 bits, which is enough for 17.
             shift_ = std::countl_zero(divisor_);
-            reciprocal_ = fine_reciprocal(divisor_ << shift_);
+            const uint32_t scaled = divisor_ << shift_;
+            reciprocal_ = refine_reciprocal(rough_reciprocal(scaled), scaled);
         }
     }
 
     [[gnu::always_inline]] int32_t divide(int32_t value) const {
         const uint32_t magnitude = fix_magnitude(value);
         if (HAS_DIVIDE_INSTRUCTION || magnitude > divisor_)
-            return int32_t(quad{value} * FIX_ONE / int32_t(divisor_));
+            return divide_quad(quad{value} * FIX_ONE, int32_t(divisor_));
 
         // Low by at most one, and what is left over lies below twice the divisor, which a word can hold.
         uint32_t quotient = high_product(magnitude << shift_, reciprocal_) >> 14;
