@@ -88,8 +88,10 @@ TEST(ExactArithmetic, VectorsScaleAndNormaliseComponentByComponent) {
         for (const auto axis : {&vms_vector::x, &vms_vector::y, &vms_vector::z})
             ASSERT_EQ(scaled.*axis, fixmuldiv(v.*axis, numerator, denominator));
 
-        for (const auto [normalize, magnitude] : {std::pair{vm_vec_copy_normalize, vm_vec_mag},
-                                                  std::pair{vm_vec_copy_normalize_quick, vm_vec_mag_quick}}) {
+        using Normalize = fix (*)(vms_vector&, const vms_vector&);
+        using Magnitude = fix (*)(const vms_vector&);
+        for (const auto& [normalize, magnitude] : {std::pair<Normalize, Magnitude>{vm_vec_copy_normalize, vm_vec_mag},
+                                                   {vm_vec_copy_normalize_quick, vm_vec_mag_quick}}) {
             vms_vector unit = {5, 6, 7};
             const fix length = normalize(unit, v);
             ASSERT_EQ(length, magnitude(v));
