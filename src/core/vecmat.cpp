@@ -137,7 +137,14 @@ fixang vm_vec_delta_ang(const vms_vector& a, const vms_vector& b, const vms_vect
 }
 
 vms_matrix vm_angles_2_matrix(const vms_angvec& angles) {
-    return sincos_2_matrix(fix_sincos(angles.pitch), fix_sincos(angles.bank), fix_sincos(angles.heading));
+    const auto sincos = [](fixang angle) { return angle == 0 ? SinCos{0, FIX_ONE} : fix_sincos(angle); };
+    const SinCos pitch = sincos(angles.pitch), heading = sincos(angles.heading);
+    if (angles.bank != 0)
+        return sincos_2_matrix(pitch, fix_sincos(angles.bank), heading);
+    // What the products come to without a bank, whose sine is zero and cosine one. Most turns have none.
+    return {{heading.cos, 0, -heading.sin},
+            {fixmul(pitch.sin, heading.sin), pitch.cos, fixmul(pitch.sin, heading.cos)},
+            {fixmul(heading.sin, pitch.cos), -pitch.sin, fixmul(heading.cos, pitch.cos)}};
 }
 
 vms_matrix vm_vec_ang_2_matrix(const vms_vector& unit_forward, fixang bank) {

@@ -30,7 +30,8 @@ constexpr fix FASTEST_TURN_TIME = FIX_ONE / 2;
 constexpr int FRAMES_STUNNED = 2;
 
 void rotate(object& obj, const vms_angvec& angles) {
-    obj.orient = vm_matrix_x_matrix(obj.orient, vm_angles_2_matrix(angles));
+    if (angles != vms_angvec{}) // a product with the identity gives the same matrix back
+        obj.orient = vm_matrix_x_matrix(obj.orient, vm_angles_2_matrix(angles));
 }
 
 // The same as rotating by the bank alone, but without the products by the matrix's zeros and ones: the right and up
