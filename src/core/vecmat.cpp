@@ -70,10 +70,10 @@ fix vm_vec_mag(const vms_vector& v) {
     return static_cast<fix>(quad_sqrt(quad{v.x} * v.x + quad{v.y} * v.y + quad{v.z} * v.z));
 }
 
-fix vm_vec_mag_quick(const vms_vector& v) {
-    auto largest = static_cast<fix>(fix_magnitude(v.x));
-    auto middle = static_cast<fix>(fix_magnitude(v.y));
-    auto smallest = static_cast<fix>(fix_magnitude(v.z));
+fix vm_vec_mag_quick(fix x, fix y, fix z) {
+    auto largest = static_cast<fix>(fix_magnitude(x));
+    auto middle = static_cast<fix>(fix_magnitude(y));
+    auto smallest = static_cast<fix>(fix_magnitude(z));
     if (largest < middle)
         std::swap(largest, middle);
     if (middle < smallest)
