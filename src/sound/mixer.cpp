@@ -150,7 +150,8 @@ void mix_run(uint8_t* frame, const uint8_t* samples, int count, fix left_gain, f
         eight.mix(frame, samples);
 #endif
     if (is_gentle(left_gain) && is_gentle(right_gain)) {
-        const uint8_t* const saturated = &Saturated[SATURATED_BELOW];
+        const uint8_t* saturated = &Saturated[SATURATED_BELOW];
+        asm("" : "+r"(saturated)); // hidden, or the compiler adds the base and the offset in every turn
         for (; samples != end; ++samples, frame += OUTPUT_CHANNELS) {
             const int sample = *samples - SILENCE;
             const int toward_zero = sample >> 31 & (FIX_ONE - 1); // the product has the sample's sign, or is zero
