@@ -55,13 +55,16 @@ JoiningSides& joining_sides_of(int segnum) {
 
 // Two neighbours meet along an edge of the segment. From there a side of each runs outwards, facing the other
 // neighbour: this is that side of the neighbour through `sidenum`, or -1.
+[[gnu::noinline]] int8_t find_joining_side(const segment& seg, int sidenum, int other_sidenum, const segment& child) {
+    const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
+    const int back_side = find_connect_side(seg, child);
+    return int8_t(find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], back_side));
+}
+
 int joining_side(JoiningSides& known, const segment& seg, int sidenum, int other_sidenum, const segment& child) {
     int8_t& joining = known.sides[sidenum][other_sidenum];
-    if (joining == UNKNOWN_SIDE) {
-        const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
-        const int back_side = find_connect_side(seg, child);
-        joining = int8_t(find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], back_side));
-    }
+    if (joining == UNKNOWN_SIDE) [[unlikely]]
+        joining = find_joining_side(seg, sidenum, other_sidenum, child);
     return joining;
 }
 
@@ -80,15 +83,18 @@ void follow_the_eye() {
     }
 }
 
+[[gnu::noinline]] uint32_t find_eye_behind(int segnum, int sidenum) {
+    const segment& seg = Segments[segnum];
+    const vms_vector to_eye = Viewer_eye - reference_corner(seg, sidenum);
+    const auto& normals = seg.sides[sidenum].normals;
+    const bool behind = vm_vec_dotprod(to_eye, normals[0]) < 0 || vm_vec_dotprod(to_eye, normals[1]) < 0;
+    return eye_generation << 1 | uint32_t(behind);
+}
+
 bool is_eye_behind(int segnum, int sidenum) {
     uint32_t& known = eye_behind_side[segnum][sidenum];
-    if (known >> 1 != eye_generation) {
-        const segment& seg = Segments[segnum];
-        const vms_vector to_eye = Viewer_eye - reference_corner(seg, sidenum);
-        const auto& normals = seg.sides[sidenum].normals;
-        const bool behind = vm_vec_dotprod(to_eye, normals[0]) < 0 || vm_vec_dotprod(to_eye, normals[1]) < 0;
-        known = eye_generation << 1 | uint32_t(behind);
-    }
+    if (known >> 1 != eye_generation)
+        known = find_eye_behind(segnum, sidenum);
     return known & 1;
 }
 
