@@ -17,6 +17,17 @@ extern const std::array<uint32_t, 1 << RECIPROCAL_BITS> Reciprocals;
 // 2^62 / value, good to 11 bits, for a value whose top bit is set.
 inline uint32_t rough_reciprocal(uint32_t value) { return Reciprocals[value << 1 >> (32 - RECIPROCAL_BITS)]; }
 
+// A step of Newton's method doubles the good bits of a reciprocal of `value`. Rounded like this, it always ends on the
+// low side.
+inline uint32_t refine_reciprocal(uint32_t reciprocal, uint32_t value) {
+    return high_product(reciprocal * 2, ~(high_product(value, reciprocal) * 2 + 1));
+}
+
+// 2^62 / value, good to 30 bits and never above, for a value whose top bit is set.
+inline uint32_t fine_reciprocal(uint32_t value) {
+    return refine_reciprocal(refine_reciprocal(rough_reciprocal(value), value), value);
+}
+
 // Divides as divide_quad does.
 class Divider {
 public:
@@ -25,7 +36,7 @@ public:
         if constexpr (!HAS_DIVIDE_INSTRUCTION) {
             shift_ = std::countl_zero(magnitude_);
             const uint32_t scaled = magnitude_ << shift_;
-            reciprocal_ = refine(refine(rough_reciprocal(scaled), scaled), scaled);
+            reciprocal_ = fine_reciprocal(scaled);
         }
     }
 
@@ -44,13 +55,40 @@ public:
     }
 
 private:
-    // A step of Newton's method doubles the good bits. Rounded like this, it always ends on the low side.
-    static uint32_t refine(uint32_t reciprocal, uint32_t value) {
-        return high_product(reciprocal * 2, ~(high_product(value, reciprocal) * 2 + 1));
-    }
-
     int32_t divisor_;
     uint32_t magnitude_;
+    int shift_ = 0;
+    uint32_t reciprocal_ = 0;
+};
+
+// Divides numbers no larger than the divisor, as fixes: value * FIX_ONE / divisor, rounded toward zero. The quotient
+// has 17 bits at most, so one multiplication estimates it, and a single word holds the remainder that mends it.
+class FractionDivider {
+public:
+    // The divisor must be positive.
+    explicit FractionDivider(int32_t divisor) : divisor_(uint32_t(divisor)) {
+        if constexpr (!HAS_DIVIDE_INSTRUCTION) {
+            // Good to 21 bits, which is enough for 17.
+            shift_ = std::countl_zero(divisor_);
+            const uint32_t scaled = divisor_ << shift_;
+            reciprocal_ = refine_reciprocal(rough_reciprocal(scaled), scaled);
+        }
+    }
+
+    [[gnu::always_inline]] int32_t divide(int32_t value) const {
+        const uint32_t magnitude = fix_magnitude(value);
+        if (HAS_DIVIDE_INSTRUCTION || magnitude > divisor_)
+            return divide_quad(quad{value} * FIX_ONE, int32_t(divisor_));
+
+        // Low by at most one, and what is left over lies below twice the divisor, which a word can hold.
+        uint32_t quotient = high_product(magnitude << shift_, reciprocal_) >> 14;
+        if (magnitude * uint32_t(FIX_ONE) - quotient * divisor_ >= divisor_)
+            ++quotient;
+        return value < 0 ? -int32_t(quotient) : int32_t(quotient);
+    }
+
+private:
+    uint32_t divisor_;
     int shift_ = 0;
     uint32_t reciprocal_ = 0;
 };

@@ -13,8 +13,10 @@ namespace {
 }
 
 fix divide_by_length(vms_vector& dest, const vms_vector& v, fix length) {
-    if (length > 0)
-        dest = scale_by_ratio(v, FIX_ONE, length);
+    if (length > 0) {
+        const FractionDivider divider(length);
+        dest = {divider.divide(v.x), divider.divide(v.y), divider.divide(v.z)};
+    }
     return length;
 }
 
@@ -68,10 +70,10 @@ fix vm_vec_mag(const vms_vector& v) {
     return static_cast<fix>(quad_sqrt(quad{v.x} * v.x + quad{v.y} * v.y + quad{v.z} * v.z));
 }
 
-fix vm_vec_mag_quick(const vms_vector& v) {
-    auto largest = static_cast<fix>(fix_magnitude(v.x));
-    auto middle = static_cast<fix>(fix_magnitude(v.y));
-    auto smallest = static_cast<fix>(fix_magnitude(v.z));
+fix vm_vec_mag_quick(fix x, fix y, fix z) {
+    auto largest = static_cast<fix>(fix_magnitude(x));
+    auto middle = static_cast<fix>(fix_magnitude(y));
+    auto smallest = static_cast<fix>(fix_magnitude(z));
     if (largest < middle)
         std::swap(largest, middle);
     if (middle < smallest)
@@ -135,7 +137,14 @@ fixang vm_vec_delta_ang(const vms_vector& a, const vms_vector& b, const vms_vect
 }
 
 vms_matrix vm_angles_2_matrix(const vms_angvec& angles) {
-    return sincos_2_matrix(fix_sincos(angles.pitch), fix_sincos(angles.bank), fix_sincos(angles.heading));
+    const auto sincos = [](fixang angle) { return angle == 0 ? SinCos{0, FIX_ONE} : fix_sincos(angle); };
+    const SinCos pitch = sincos(angles.pitch), heading = sincos(angles.heading);
+    if (angles.bank != 0)
+        return sincos_2_matrix(pitch, fix_sincos(angles.bank), heading);
+    // What the products come to without a bank, whose sine is zero and cosine one. Most turns have none.
+    return {{heading.cos, 0, -heading.sin},
+            {fixmul(pitch.sin, heading.sin), pitch.cos, fixmul(pitch.sin, heading.cos)},
+            {fixmul(heading.sin, pitch.cos), -pitch.sin, fixmul(heading.cos, pitch.cos)}};
 }
 
 vms_matrix vm_vec_ang_2_matrix(const vms_vector& unit_forward, fixang bank) {

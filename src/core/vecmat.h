@@ -84,9 +84,12 @@ vms_matrix vm_matrix_x_matrix(const vms_matrix& a, const vms_matrix& b);
 // Lengths. The quick forms avoid the square root and are off by up to a tenth.
 
 fix vm_vec_mag(const vms_vector& v);
-fix vm_vec_mag_quick(const vms_vector& v);
+fix vm_vec_mag_quick(fix x, fix y, fix z); // in registers, where a vector would have to be stored
+inline fix vm_vec_mag_quick(const vms_vector& v) { return vm_vec_mag_quick(v.x, v.y, v.z); }
 inline fix vm_vec_dist(const vms_vector& a, const vms_vector& b) { return vm_vec_mag(a - b); }
-inline fix vm_vec_dist_quick(const vms_vector& a, const vms_vector& b) { return vm_vec_mag_quick(a - b); }
+inline fix vm_vec_dist_quick(const vms_vector& a, const vms_vector& b) {
+    return vm_vec_mag_quick(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 // Each returns the length. Normalising a zero vector leaves `dest` unwritten.
 fix vm_vec_copy_normalize(vms_vector& dest, const vms_vector& v);

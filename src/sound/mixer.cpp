@@ -88,6 +88,17 @@ uint8_t mix8(uint8_t output, int sample, fix gain) {
     return static_cast<uint8_t>(std::clamp(output + scaled, 0, 255));
 }
 
+// A gain of at most one moves an output level by at most the sample, so a table can saturate the sum.
+bool is_gentle(fix gain) { return gain >= 0 && gain <= FIX_ONE; }
+
+constexpr int SATURATED_BELOW = SILENCE;
+constexpr auto Saturated = [] {
+    std::array<uint8_t, 256 + 2 * SATURATED_BELOW> table{};
+    for (int i = 0; i < int(table.size()); ++i)
+        table[i] = uint8_t(std::clamp(i - SATURATED_BELOW, 0, 255));
+    return table;
+}();
+
 #ifdef __SSE2__
 // mix8 for eight frames of a sound at once. A gain is taken in halves: a sample times the top half fits 16 bits, as
 // the gain is clamped, and the bottom half's share is the high word of a signed 16-bit product, which falls short by
@@ -138,6 +149,17 @@ void mix_run(uint8_t* frame, const uint8_t* samples, int count, fix left_gain, f
     for (; end - samples >= AT_ONCE; samples += AT_ONCE, frame += AT_ONCE * OUTPUT_CHANNELS)
         eight.mix(frame, samples);
 #endif
+    if (is_gentle(left_gain) && is_gentle(right_gain)) {
+        const uint8_t* saturated = &Saturated[SATURATED_BELOW];
+        asm("" : "+r"(saturated)); // hidden, or the compiler adds the base and the offset in every turn
+        for (; samples != end; ++samples, frame += OUTPUT_CHANNELS) {
+            const int sample = *samples - SILENCE;
+            const int toward_zero = sample >> 31 & (FIX_ONE - 1); // the product has the sample's sign, or is zero
+            frame[0] = saturated[frame[0] + ((sample * left_gain + toward_zero) >> 16)];
+            frame[1] = saturated[frame[1] + ((sample * right_gain + toward_zero) >> 16)];
+        }
+        return;
+    }
     for (; samples != end; ++samples, frame += OUTPUT_CHANNELS) {
         const int sample = *samples - SILENCE; // read once: the output might overlap it, as far as the compiler knows
         frame[0] = mix8(frame[0], sample, left_gain);

@@ -46,6 +46,25 @@ TEST(ExactArithmetic, QuotientsTruncateTowardZeroAndKeepTheLowWord) {
     }
 }
 
+TEST(ExactArithmetic, FractionsOfADivisorTruncateTowardZero) {
+    std::mt19937 random(14);
+    for (const int32_t divisor : awkward_divisors()) {
+        if (divisor <= 0)
+            continue;
+        const FractionDivider divider(divisor);
+        std::vector<int32_t> values{0, 1, divisor - 1, divisor, divisor / 2, divisor / 3, int32_t(random() % divisor)};
+        if (divisor < INT32_MAX)
+            values.push_back(divisor + 1); // beyond what the estimate serves
+        for (const int32_t value : values) {
+            for (const int32_t signed_value : {value, -value}) {
+                ASSERT_EQ(divider.divide(signed_value), plain_quotient(quad{signed_value} * FIX_ONE, divisor))
+                    << signed_value << " / " << divisor;
+            }
+        }
+        ASSERT_EQ(divider.divide(INT32_MIN), plain_quotient(quad{INT32_MIN} * FIX_ONE, divisor)) << divisor;
+    }
+}
+
 TEST(ExactArithmetic, FixQuotientsFollowTheirRules) {
     std::mt19937_64 random(11);
     const fix extremes[] = {0, 1, -1, 2, FIX_ONE, -FIX_ONE, FIX_HALF, INT32_MAX, INT32_MIN, INT32_MIN + 1, 0x7FFF, 3};
@@ -69,11 +88,16 @@ TEST(ExactArithmetic, VectorsScaleAndNormaliseComponentByComponent) {
         for (const auto axis : {&vms_vector::x, &vms_vector::y, &vms_vector::z})
             ASSERT_EQ(scaled.*axis, fixmuldiv(v.*axis, numerator, denominator));
 
-        vms_vector unit = {5, 6, 7};
-        const fix length = vm_vec_copy_normalize(unit, v);
-        ASSERT_EQ(length, vm_vec_mag(v));
-        for (const auto axis : {&vms_vector::x, &vms_vector::y, &vms_vector::z})
-            ASSERT_EQ(unit.*axis, length > 0 ? fixdiv(v.*axis, length) : (vms_vector{5, 6, 7}.*axis));
+        using Normalize = fix (*)(vms_vector&, const vms_vector&);
+        using Magnitude = fix (*)(const vms_vector&);
+        for (const auto& [normalize, magnitude] : {std::pair<Normalize, Magnitude>{vm_vec_copy_normalize, vm_vec_mag},
+                                                   {vm_vec_copy_normalize_quick, vm_vec_mag_quick}}) {
+            vms_vector unit = {5, 6, 7};
+            const fix length = normalize(unit, v);
+            ASSERT_EQ(length, magnitude(v));
+            for (const auto axis : {&vms_vector::x, &vms_vector::y, &vms_vector::z})
+                ASSERT_EQ(unit.*axis, length > 0 ? fixdiv(v.*axis, length) : (vms_vector{5, 6, 7}.*axis));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "main/render/lighting.h"
 
+#include "core/divider.h"
 #include "graphics3d/view.h"
 #include "main/game/game_clock.h"
 #include "main/render/object_chain.h"
@@ -70,7 +71,7 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, VertexLi
     const fix reach = intensity * REACH_PER_INTENSITY;
     const auto add_light = [&](int vertex, fix distance) {
         if (distance < reach)
-            Dynamic_light[vertex] += fixdiv(intensity, std::max(distance, NEAREST_LIGHT_DISTANCE));
+            Dynamic_light[vertex] += FractionDivider(std::max(distance, NEAREST_LIGHT_DISTANCE)).divide(intensity);
     };
 
     if (reach > DIM_REACH) {

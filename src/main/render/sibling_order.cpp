@@ -4,7 +4,6 @@
 #include "main/render/visibility.h"
 #include "main/world/geometry.h"
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -44,42 +43,71 @@ struct JoiningSides {
 };
 std::array<JoiningSides, MAX_SEGMENTS> joining_sides;
 
-// Two neighbours meet along an edge of the segment. From there a side of each runs outwards, facing the other
-// neighbour: this is that side of the neighbour through `sidenum`, or -1.
-int joining_side(const segment& seg, int sidenum, int other_sidenum, const segment& child) {
-    JoiningSides& known = joining_sides[segment_number(seg)];
+JoiningSides& joining_sides_of(int segnum) {
+    JoiningSides& known = joining_sides[segnum];
     if (known.mine != Mine_generation) {
         known.mine = Mine_generation;
         for (auto& row : known.sides)
             row.fill(UNKNOWN_SIDE);
     }
+    return known;
+}
+
+// Two neighbours meet along an edge of the segment. From there a side of each runs outwards, facing the other
+// neighbour: this is that side of the neighbour through `sidenum`, or -1.
+[[gnu::noinline]] int8_t find_joining_side(const segment& seg, int sidenum, int other_sidenum, const segment& child) {
+    const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
+    const int back_side = find_connect_side(seg, child);
+    return int8_t(find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], back_side));
+}
+
+int joining_side(JoiningSides& known, const segment& seg, int sidenum, int other_sidenum, const segment& child) {
     int8_t& joining = known.sides[sidenum][other_sidenum];
-    if (joining == UNKNOWN_SIDE) {
-        const auto& edge = Two_sides_to_edge[sidenum][other_sidenum];
-        const int back_side = find_connect_side(seg, child);
-        joining = int8_t(find_seg_side(child, seg.verts[edge[0]], seg.verts[edge[1]], back_side));
-    }
+    if (joining == UNKNOWN_SIDE) [[unlikely]]
+        joining = find_joining_side(seg, sidenum, other_sidenum, child);
     return joining;
 }
 
-// Whether the eye is behind the joining side of the neighbour through `sidenum`, which is `child`.
-std::optional<bool> is_eye_behind_joining_side(const segment& seg, int sidenum, int other_sidenum,
-                                               const segment& child) {
-    const int joining = joining_side(seg, sidenum, other_sidenum, child);
-    if (joining < 0)
-        return std::nullopt;
-    const vms_vector to_eye = Viewer_eye - reference_corner(child, joining);
-    const auto& normals = child.sides[joining].normals;
-    return vm_vec_dotprod(to_eye, normals[0]) < 0 || vm_vec_dotprod(to_eye, normals[1]) < 0;
+// Whether the eye is behind each side, as found for the eye of one generation: the generation doubled, plus one where
+// it is behind. Half the questions are repeated, as a side is asked about from each segment beside its own.
+std::array<std::array<uint32_t, SIDES_PER_SEGMENT>, MAX_SEGMENTS> eye_behind_side;
+uint32_t eye_generation = 0; // which the zeros of the table never match
+vms_vector generation_eye;
+int generation_mine = -1;
+
+void follow_the_eye() {
+    if (Viewer_eye != generation_eye || Mine_generation != generation_mine) {
+        ++eye_generation;
+        generation_eye = Viewer_eye;
+        generation_mine = Mine_generation;
+    }
+}
+
+[[gnu::noinline]] uint32_t find_eye_behind(int segnum, int sidenum) {
+    const segment& seg = Segments[segnum];
+    const vms_vector to_eye = Viewer_eye - reference_corner(seg, sidenum);
+    const auto& normals = seg.sides[sidenum].normals;
+    const bool behind = vm_vec_dotprod(to_eye, normals[0]) < 0 || vm_vec_dotprod(to_eye, normals[1]) < 0;
+    return eye_generation << 1 | uint32_t(behind);
+}
+
+bool is_eye_behind(int segnum, int sidenum) {
+    uint32_t& known = eye_behind_side[segnum][sidenum];
+    if (known >> 1 != eye_generation)
+        known = find_eye_behind(segnum, sidenum);
+    return known & 1;
 }
 
 // 1 if the neighbour through side a is the farther, -1 if it is the nearer, 0 if neither can cover the other.
-int compare_children(const segment& seg, int a, int b, const segment& through_a, const segment& through_b) {
+int compare_children(JoiningSides& known, const segment& seg, int a, int b) {
     if (Side_opposite[a] == b)
         return 0;
-    const auto behind_a = is_eye_behind_joining_side(seg, a, b, through_a);
-    const auto behind_b = is_eye_behind_joining_side(seg, b, a, through_b);
-    return behind_a && behind_b ? *behind_a - *behind_b : 0;
+    const int child_a = seg.children[a], child_b = seg.children[b];
+    const int joining_a = joining_side(known, seg, a, b, Segments[child_a]);
+    const int joining_b = joining_side(known, seg, b, a, Segments[child_b]);
+    if (joining_a < 0 || joining_b < 0)
+        return 0;
+    return int(is_eye_behind(child_a, joining_a)) - int(is_eye_behind(child_b, joining_b));
 }
 
 } // namespace
@@ -88,11 +116,12 @@ int compare_children(const segment& seg, int a, int b, const segment& through_a,
 void sort_seg_children(const segment& seg, std::span<int> sides) {
     if (sides.size() < 2)
         return;
+    follow_the_eye();
+    JoiningSides& known = joining_sides_of(segment_number(seg));
     std::array<uint8_t, SIDES_PER_SEGMENT> nearer_sides{}; // for each side, a bit for each that it must follow
     for (size_t j = 0; j < sides.size(); ++j) {
         for (size_t k = j + 1; k < sides.size(); ++k) {
-            const int order = compare_children(seg, sides[j], sides[k], Segments[seg.children[sides[j]]],
-                                               Segments[seg.children[sides[k]]]);
+            const int order = compare_children(known, seg, sides[j], sides[k]);
             nearer_sides[sides[j]] |= (order > 0) << sides[k];
             nearer_sides[sides[k]] |= (order < 0) << sides[j];
         }

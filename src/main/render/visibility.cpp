@@ -43,6 +43,13 @@ struct OpenSides {
 };
 std::array<OpenSides, MAX_RENDER_SEGS> open_sides;
 
+// As get_side_verts, but inline: the list asks for a side's corners once to see through it and again to see how far.
+std::array<int16_t, CORNERS_PER_SIDE> corners_of(int segnum, int sidenum) {
+    const auto& verts = Segments[segnum].verts;
+    const auto& slots = Side_to_verts[sidenum];
+    return {verts[slots[0]], verts[slots[1]], verts[slots[2]], verts[slots[3]]};
+}
+
 render_window box_around(const render_window& a, const render_window& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bot, b.bot)};
 }
@@ -58,7 +65,7 @@ bool is_beyond_window(const render_window& box, const render_window& window) {
 
 // The part of the window that shows the side, if any.
 std::optional<render_window> window_through(int segnum, int sidenum, const render_window& window) {
-    const auto corners = get_side_verts(segnum, sidenum);
+    const auto corners = corners_of(segnum, sidenum);
     project_list(corners);
     for (const int vertex : corners)
         if (!(Segment_points[vertex].flags & G3_PROJECTED))
@@ -105,7 +112,7 @@ bool is_list_full() { return N_render_segs == MAX_RENDER_SEGS; }
 
 bool may_see_through(int segnum, int sidenum) {
     return (side_passability(Segments[segnum], sidenum) & DOORWAY_RENDER_PAST) &&
-           !(rotate_list(get_side_verts(segnum, sidenum)).all & G3_CLIP_BEHIND);
+           !(rotate_list(corners_of(segnum, sidenum)).all & G3_CLIP_BEHIND);
 }
 
 const OpenSides& sorted_open_sides(int entry) {

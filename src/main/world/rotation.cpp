@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -28,12 +30,24 @@ constexpr fix FASTEST_TURN_TIME = FIX_ONE / 2;
 constexpr int FRAMES_STUNNED = 2;
 
 void rotate(object& obj, const vms_angvec& angles) {
-    obj.orient = vm_matrix_x_matrix(obj.orient, vm_angles_2_matrix(angles));
+    if (angles != vms_angvec{}) // a product with the identity gives the same matrix back
+        obj.orient = vm_matrix_x_matrix(obj.orient, vm_angles_2_matrix(angles));
 }
 
+// The same as rotating by the bank alone, but without the products by the matrix's zeros and ones: the right and up
+// rows turn into each other, and the forward row stays.
 void roll(object& obj, int angle) {
-    if (angle != 0)
-        rotate(obj, {.pitch = 0, .bank = static_cast<fixang>(angle), .heading = 0});
+    if (angle == 0)
+        return;
+    const auto [sin, cos] = fix_sincos(static_cast<fixang>(angle));
+    vms_matrix& m = obj.orient;
+    const auto turn = [=](fix right, fix up) {
+        return std::pair{fixquadadjust(quad{cos} * right + quad{sin} * up),
+                         fixquadadjust(quad{-sin} * right + quad{cos} * up)};
+    };
+    std::tie(m.right.x, m.up.x) = turn(m.right.x, m.up.x);
+    std::tie(m.right.y, m.up.y) = turn(m.right.y, m.up.y);
+    std::tie(m.right.z, m.up.z) = turn(m.right.z, m.up.z);
 }
 
 // `rate` is in turns a second about the pitch (x), heading (y) and bank (z) axes.
