@@ -168,19 +168,28 @@ void walk_runs(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bound
     }
 }
 
-// Calls draw(row, left values, right values) for the rows of a clockwise polygon from first_row to last_row. The
-// last row that is reached is drawn even if it lies above first_row.
-template <size_t N, class DrawSpan>
-void walk_edges(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int first_row, int last_row,
-                DrawSpan draw) {
-    last_row = std::min(last_row, bounds.bottom_row);
-    Edge<N, -1> left(corners, bounds.top);
-    Edge<N, 1> right(corners, bounds.right_top);
-    for (int row = bounds.top->row; row <= last_row;) {
+// The two sides of a clockwise polygon, from its top down.
+template <size_t N> struct Sides {
+    Edge<N, -1> left;
+    Edge<N, 1> right;
+
+    Sides(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds)
+        : left(corners, bounds.top), right(corners, bounds.right_top) {}
+};
+
+// Calls draw(row, left values, right values) for the rows from `row`, where the sides stand, to last_row, skipping
+// those above first_row; but the last row that is reached is drawn even if it lies above first_row. Stops early at a
+// row where the sides have turned their corners and stop(sides, row) holds, and returns the row where it stopped.
+template <size_t N, class DrawSpan, class Stop>
+int walk_sides(Sides<N>& sides, int row, int first_row, int last_row, DrawSpan draw, Stop stop) {
+    auto& [left, right] = sides;
+    while (row <= last_row) {
         int next_change = row + 1;
         if (row < last_row) {
             left.turn_corners_in(row);
             right.turn_corners_in(row);
+            if (stop(std::as_const(sides), row)) [[unlikely]]
+                return row;
             next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
             if (row < first_row) [[unlikely]] {
                 const int hidden = std::min(first_row, next_change) - row;
@@ -196,6 +205,18 @@ void walk_edges(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& boun
             right.step_down();
         } while (++row != next_change);
     }
+    return row;
+}
+
+inline constexpr auto never_stop = [](const auto&, int) { return false; };
+
+// Calls draw(row, left values, right values) for the rows of a clockwise polygon from first_row to last_row. The
+// last row that is reached is drawn even if it lies above first_row.
+template <size_t N, class DrawSpan>
+void walk_edges(std::span<const tmap_vertex<N>> corners, const y_bounds<N>& bounds, int first_row, int last_row,
+                DrawSpan draw) {
+    Sides<N> sides(corners, bounds);
+    walk_sides(sides, bounds.top->row, first_row, std::min(last_row, bounds.bottom_row), draw, never_stop);
 }
 
 template <size_t N, class DrawSpan>

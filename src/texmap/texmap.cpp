@@ -482,33 +482,15 @@ template <class Draw>
             return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::true_type{}));
         return walk_two_rows(all, bounds, Window_clip_bot, span_drawer(std::false_type{}));
     }
-    // The rows of walk_edges from `row` on. Returns the row where a side turns back up, if the spans are not cut.
+    Sides<EVENLY_LIT_VALUES> sides(all, bounds);
     const int last_row = std::min(Window_clip_bot, bounds.bottom_row);
-    Edge<EVENLY_LIT_VALUES, -1> left(all, bounds.top);
-    Edge<EVENLY_LIT_VALUES, 1> right(all, bounds.right_top);
-    const auto walk_from = [&](auto on_canvas, int row) {
-        const auto draw_span = span_drawer(on_canvas);
-        while (row <= last_row) {
-            int next_change = row + 1;
-            if (row < last_row) {
-                left.turn_corners_in(row);
-                right.turn_corners_in(row);
-                if (on_canvas && !(left.goes_below(row) && right.goes_below(row))) [[unlikely]]
-                    return row;
-                next_change = left.next_corner_row(row, right.next_corner_row(row, last_row));
-            }
-            do {
-                draw_span(row, left.values(), right.values());
-                left.step_down();
-                right.step_down();
-            } while (++row != next_change);
-        }
-        return row;
+    const auto turns_back_up = [](const Sides<EVENLY_LIT_VALUES>& at, int y) {
+        return !(at.left.goes_below(y) && at.right.goes_below(y));
     };
     int row = bounds.top->row;
     if (corners_on_canvas) [[likely]]
-        row = walk_from(std::true_type{}, row);
-    walk_from(std::false_type{}, row);
+        row = walk_sides(sides, row, FROM_THE_TOP, last_row, span_drawer(std::true_type{}), turns_back_up);
+    walk_sides(sides, row, FROM_THE_TOP, last_row, span_drawer(std::false_type{}), never_stop);
 }
 
 [[gnu::noinline]] void map_linearly(tmap_span& span, g3_polygon polygon, bool lit) {
