@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -47,37 +48,46 @@ bool sphere_touches_face(const vms_vector& point, const side_face& face, fix rad
     return vm_vec_dist(point, e0 + unit * along) <= radius;
 }
 
-TEST(FaceRule, SpheresTouchBentFacesAsThePlainRuleSays) {
+// Calls test(face, where) for every face of a twisted mine, until an assertion fails.
+template <class Test> void for_each_bent_face(Test test) {
     build_corridor();
     build_lattice(3, 0, 7, 6_fx);
-    std::mt19937 random(71);
-    const auto between = [&](fix low, fix high) { return low + fix(random() % uint32_t(high - low + 1)); };
-    int touching = 0, missing = 0;
     for (int segnum = 0; segnum <= Highest_segment_index; ++segnum) {
         for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
             const int faces = Segments[segnum].sides[sidenum].type == SIDE_QUAD ? 1 : 2;
             for (int facenum = 0; facenum < faces; ++facenum) {
-                const side_face face(segnum, sidenum, facenum);
-                for (int i = 0; i < 400; ++i) {
-                    // Near an edge, a little beyond its ends, out of the face's plane by up to a few units.
-                    const int k = int(random() % unsigned(face.corner_count));
-                    const vms_vector &e0 = face.corner(k), &e1 = face.next_corner(k);
-                    const fix t = between(-FIX_ONE / 5, FIX_ONE + FIX_ONE / 5);
-                    const vms_vector on_edge = e0 + (e1 - e0) * t;
-                    const vms_vector offset{between(-4_fx, 4_fx), between(-4_fx, 4_fx), between(-4_fx, 4_fx)};
-                    // A quarter of them within a few raw units of a corner, where rounding decides the side.
-                    const vms_vector point =
-                        i % 4 ? on_edge + offset : e0 + vms_vector{between(-3, 3), between(-3, 3), between(-3, 3)};
-                    const fix radius = i % 8 ? between(0, 5_fx) : vm_vec_mag(offset) + between(-2, 2);
-                    const bool expected = sphere_touches_face(point, face, radius);
-                    ASSERT_EQ(check_sphere_to_face(point, face, radius), expected)
-                        << "segment " << segnum << " side " << sidenum << " face " << facenum << " point (" << point.x
-                        << ", " << point.y << ", " << point.z << ") radius " << radius;
-                    ++(expected ? touching : missing);
-                }
+                test(side_face(segnum, sidenum, facenum), "segment " + std::to_string(segnum) + " side " +
+                                                              std::to_string(sidenum) + " face " +
+                                                              std::to_string(facenum));
+                if (testing::Test::HasFatalFailure())
+                    return;
             }
         }
     }
+}
+
+TEST(FaceRule, SpheresTouchBentFacesAsThePlainRuleSays) {
+    std::mt19937 random(71);
+    const auto between = [&](fix low, fix high) { return low + fix(random() % uint32_t(high - low + 1)); };
+    int touching = 0, missing = 0;
+    for_each_bent_face([&](const side_face& face, const std::string& where) {
+        for (int i = 0; i < 400; ++i) {
+            // Near an edge, a little beyond its ends, out of the face's plane by up to a few units.
+            const int k = int(random() % unsigned(face.corner_count));
+            const vms_vector &e0 = face.corner(k), &e1 = face.next_corner(k);
+            const fix t = between(-FIX_ONE / 5, FIX_ONE + FIX_ONE / 5);
+            const vms_vector on_edge = e0 + (e1 - e0) * t;
+            const vms_vector offset{between(-4_fx, 4_fx), between(-4_fx, 4_fx), between(-4_fx, 4_fx)};
+            // A quarter of them within a few raw units of a corner, where rounding decides the side.
+            const vms_vector point =
+                i % 4 ? on_edge + offset : e0 + vms_vector{between(-3, 3), between(-3, 3), between(-3, 3)};
+            const fix radius = i % 8 ? between(0, 5_fx) : vm_vec_mag(offset) + between(-2, 2);
+            const bool expected = sphere_touches_face(point, face, radius);
+            ASSERT_EQ(check_sphere_to_face(point, face, radius), expected)
+                << where << " point (" << point.x << ", " << point.y << ", " << point.z << ") radius " << radius;
+            ++(expected ? touching : missing);
+        }
+    });
     EXPECT_GT(touching, 1000);
     EXPECT_GT(missing, 1000);
 }
@@ -100,40 +110,30 @@ std::optional<vms_vector> plain_line_to_face(const vms_vector& p0, const vms_vec
 }
 
 TEST(FaceRule, MovesMeetBentFacesWhereTheirSpheresFirstReachThePlane) {
-    build_corridor();
-    build_lattice(3, 0, 7, 6_fx);
     std::mt19937 random(72);
     const auto between = [&](fix low, fix high) { return low + fix(random() % uint32_t(high - low + 1)); };
     int meeting = 0, missing = 0;
-    for (int segnum = 0; segnum <= Highest_segment_index; ++segnum) {
-        for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
-            const int faces = Segments[segnum].sides[sidenum].type == SIDE_QUAD ? 1 : 2;
-            for (int facenum = 0; facenum < faces; ++facenum) {
-                const side_face face(segnum, sidenum, facenum);
-                for (int i = 0; i < 200; ++i) {
-                    // Aimed at a point near an edge, from in front of the face or a little behind it, and ending short
-                    // of the plane, on it, or beyond.
-                    const int k = int(random() % unsigned(face.corner_count));
-                    const vms_vector &e0 = face.corner(k), &e1 = face.next_corner(k);
-                    const vms_vector target =
-                        e0 + (e1 - e0) * between(-FIX_ONE / 5, FIX_ONE + FIX_ONE / 5) +
-                        vms_vector{between(-2_fx, 2_fx), between(-2_fx, 2_fx), between(-2_fx, 2_fx)};
-                    const vms_vector across{between(-8_fx, 8_fx), between(-8_fx, 8_fx), between(-8_fx, 8_fx)};
-                    const vms_vector p0 = target + face.normal * between(-2_fx, 12_fx) + across;
-                    const vms_vector p1 = p0 + (target - p0) * between(FIX_ONE / 2, 3 * FIX_ONE);
-                    const fix radius = i % 4 ? between(0, 3_fx) : 0;
-                    const auto expected = plain_line_to_face(p0, p1, face, radius);
-                    const auto met = check_line_to_face(line_move(p0, p1), face, radius);
-                    ASSERT_EQ(met.has_value(), expected.has_value())
-                        << "segment " << segnum << " side " << sidenum << " face " << facenum << " radius " << radius;
-                    if (expected) {
-                        ASSERT_EQ(*met, *expected);
-                    }
-                    ++(expected ? meeting : missing);
-                }
+    for_each_bent_face([&](const side_face& face, const std::string& where) {
+        for (int i = 0; i < 200; ++i) {
+            // Aimed at a point near an edge, from in front of the face or a little behind it, and ending short of the
+            // plane, on it, or beyond.
+            const int k = int(random() % unsigned(face.corner_count));
+            const vms_vector &e0 = face.corner(k), &e1 = face.next_corner(k);
+            const vms_vector target = e0 + (e1 - e0) * between(-FIX_ONE / 5, FIX_ONE + FIX_ONE / 5) +
+                                      vms_vector{between(-2_fx, 2_fx), between(-2_fx, 2_fx), between(-2_fx, 2_fx)};
+            const vms_vector across{between(-8_fx, 8_fx), between(-8_fx, 8_fx), between(-8_fx, 8_fx)};
+            const vms_vector p0 = target + face.normal * between(-2_fx, 12_fx) + across;
+            const vms_vector p1 = p0 + (target - p0) * between(FIX_ONE / 2, 3 * FIX_ONE);
+            const fix radius = i % 4 ? between(0, 3_fx) : 0;
+            const auto expected = plain_line_to_face(p0, p1, face, radius);
+            const auto met = check_line_to_face(line_move(p0, p1), face, radius);
+            ASSERT_EQ(met.has_value(), expected.has_value()) << where << " radius " << radius;
+            if (expected) {
+                ASSERT_EQ(*met, *expected);
             }
+            ++(expected ? meeting : missing);
         }
-    }
+    });
     EXPECT_GT(meeting, 1000);
     EXPECT_GT(missing, 1000);
 }
