@@ -61,8 +61,9 @@ private:
     uint32_t reciprocal_ = 0;
 };
 
-// Divides numbers no larger than the divisor, as fixes: value * FIX_ONE / divisor, rounded toward zero. The quotient
-// has 17 bits at most, so one multiplication estimates it, and a single word holds the remainder that mends it.
+// Divides as fixes, value * FIX_ONE / divisor, rounded toward zero: quickly where the value is no larger than the
+// divisor, as a fraction of a length is. Then the quotient has 17 bits at most, so one multiplication estimates it,
+// and a single word holds the remainder that mends it. Larger values take the general division.
 class FractionDivider {
 public:
     // The divisor must be positive.

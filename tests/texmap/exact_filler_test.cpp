@@ -170,8 +170,8 @@ TEST_P(ExactFiller, KeepsToTheRuleWhereItsCoordinatesChangeSign) {
     }
 }
 
-// A wall seen far off or edge on moves a texel or more at every pixel, and the filler takes one, two or four of those
-// moves in one step where it can. Each of U and V here is rate (x - far) + repeats z(x), where far is the pixel at
+// A wall seen far off or edge on moves a texel or more at every pixel, and the filler takes one or two of those moves
+// in one step where it can. Each of U and V here is rate (x - far) + repeats z(x), where far is the pixel at
 // which z is greatest, so that the least a quotient moves between two pixels, at that end, is rate over z at the pixel
 // next to it. Rates of just under some number of times that z, just that, and just over, either way, with z growing
 // and shrinking, and with U and V on one side of 0 or reaching it at the end. Just under, the quotient moves by one
@@ -183,8 +183,19 @@ TEST_P(ExactFiller, KeepsToTheRuleWhereItMovesTexelsAtEveryPixel) {
                 const int32_t z_step = (last_z - z) / (count - 1), end_z = z + z_step * (count - 1);
                 const int far = z_step < 0 ? 0 : count - 1;
                 const int32_t least = std::max(z, end_z) - std::abs(z_step);
-                for (const auto& [moves, off_by] : {std::pair{1, -1}, {1, 0}, {1, 1}, {2, -1}, {2, 0}, {2, 1}, {3, 0},
-                                                    {4, -1}, {4, 0}, {4, 1}, {5, -1}, {5, 0}, {9, 0}}) {
+                for (const auto& [moves, off_by] : {std::pair{1, -1},
+                                                    {1, 0},
+                                                    {1, 1},
+                                                    {2, -1},
+                                                    {2, 0},
+                                                    {2, 1},
+                                                    {3, 0},
+                                                    {4, -1},
+                                                    {4, 0},
+                                                    {4, 1},
+                                                    {5, -1},
+                                                    {5, 0},
+                                                    {9, 0}}) {
                     for (const int way : {1, -1}) {
                         for (const int repeats : {0, 3, -3}) {
                             for (const bool rows_move : {false, true}) {

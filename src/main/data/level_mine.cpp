@@ -110,6 +110,7 @@ bool load_mine_data_compiled_new(std::span<const uint8_t> block, int version) {
 
     fuelcen_reset();
     RobotCenters.fill({});
+    ++Mine_generation; // nothing known of the last mine holds, even if this one is refused
     Num_vertices = vertex_count;
     Num_segments = segment_count;
     Highest_vertex_index = vertex_count - 1;

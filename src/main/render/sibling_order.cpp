@@ -38,7 +38,7 @@ int find_seg_side(const segment& seg, int vertex0, int vertex1, int excluded) {
 // how the segments' corners and neighbours are numbered, which nothing changes but the loading of a mine.
 constexpr int8_t UNKNOWN_SIDE = -2;
 struct JoiningSides {
-    int mine = -1;
+    int mine = 0;
     std::array<std::array<int8_t, SIDES_PER_SEGMENT>, SIDES_PER_SEGMENT> sides;
 };
 std::array<JoiningSides, MAX_SEGMENTS> joining_sides;
@@ -77,7 +77,11 @@ int generation_mine = -1;
 
 void follow_the_eye() {
     if (Viewer_eye != generation_eye || Mine_generation != generation_mine) {
-        ++eye_generation;
+        // Doubled, the generation must not wrap around: the table starts again long before.
+        if (++eye_generation == 1u << 31) {
+            eye_behind_side = {};
+            eye_generation = 1;
+        }
         generation_eye = Viewer_eye;
         generation_mine = Mine_generation;
     }

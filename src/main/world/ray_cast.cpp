@@ -52,7 +52,7 @@ using SegmentPath = SegmentList<MAX_FVI_SEGS - 1>;
 // Where the end of a cast lies against a segment. The sight casts of a frame all end at the player, and share the
 // segments near it; nothing in a frame moves a wall, unless a new mine is loaded.
 struct EndMasks {
-    int frame = -1, mine = -1;
+    int frame = 0, mine = 0;
     vms_vector end{};
     fix radius = 0;
     bool reused = false;
@@ -86,7 +86,7 @@ seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
 // The faces of the mine, each built when a cast first tests it: a sight cast tests some eight faces, and the robots'
 // casts come back to the same ones frame after frame. Only a new mine changes them.
 struct KnownFace {
-    int mine = -1;
+    int mine = 0;
     std::optional<side_face> face;
 };
 std::array<std::array<KnownFace, 2 * SIDES_PER_SEGMENT>, MAX_SEGMENTS> known_faces;
@@ -107,7 +107,7 @@ const side_face& face_of(int segnum, int sidenum, int facenum) {
 // the last one left them, and a robot that looks from where it stands starts its physics cast there after. Only a new
 // mine moves the planes that decide it.
 struct InsidePoint {
-    int mine = -1;
+    int mine = 0;
     vms_vector point{};
 };
 std::array<InsidePoint, MAX_SEGMENTS> inside_points;

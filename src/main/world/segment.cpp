@@ -8,4 +8,4 @@ std::array<segment, MAX_SEGMENTS> Segments;
 int Num_segments;
 int Highest_segment_index;
 
-int Mine_generation;
+int Mine_generation = 1;

@@ -82,7 +82,8 @@ extern std::array<segment, MAX_SEGMENTS> Segments;
 extern int Num_segments;
 extern int Highest_segment_index;
 
-// Changes whenever a mine is loaded, which can happen deep inside a frame.
+// Changes whenever a mine is loaded, which can happen deep inside a frame. It starts at 1, so that 0 can stand for
+// no mine in what is kept of one, which then starts out as zeros.
 extern int Mine_generation;
 
 // The slots of `segment::verts` at the four corners of each side.
