@@ -91,7 +91,12 @@ void flash_frame() {
 
 void render_side(int segnum, int sidenum) {
     segment& seg = Segments[segnum];
-    if (!(side_passability(seg, sidenum) & DOORWAY_RENDER) || rotate_list(get_side_verts(segnum, sidenum)).all)
+    if (!(side_passability(seg, sidenum) & DOORWAY_RENDER))
+        return;
+    clip_summary off_view; // the corners are rotated already
+    for (const int slot : Side_to_verts[sidenum])
+        off_view.add(Segment_points[seg.verts[slot]].codes);
+    if (off_view.all)
         return;
 
     const side& sd = seg.sides[sidenum];

@@ -39,7 +39,23 @@ constexpr std::array<fix, 16> Obj_light_xlate{0x1234, 0x3321, 0x2468, 0x1735, 0x
                                               0x2123, 0x39AF, 0x0F03, 0x132A, 0x3123, 0x29AF, 0x1F03, 0x032A};
 constexpr fix FLICKER_MASK = 0x3FFF;
 
-using VertexList = std::span<const int16_t>;
+// The vertices whose light is refreshed this frame, and the same sorted along x, where a light's reach takes in a slab
+// of them. Only where every coordinate lies so near the origin that no difference of them overflows.
+struct VertexAlongX {
+    fix x;
+    int vertex;
+};
+
+struct VertexList {
+    std::span<const int16_t> vertices;
+    std::span<const VertexAlongX> along_x;
+    bool sorted;
+
+    auto begin() const { return vertices.begin(); }
+    auto end() const { return vertices.end(); }
+};
+
+constexpr uint32_t SORTED_COORDINATE = 1u << 29;
 
 // The static light last given to the object in each slot, and whose it was.
 std::array<fix, MAX_OBJECTS> object_light;
@@ -62,10 +78,21 @@ VertexList vertices_to_refresh() {
             take = !take;
         }
     }
-    return {chosen.data(), count};
+    static std::array<VertexAlongX, MAX_VERTICES / 2> along_x;
+    uint32_t bits = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const vms_vector& v = Vertices[chosen[index]];
+        bits |= fix_magnitude(v.x) | fix_magnitude(v.y) | fix_magnitude(v.z);
+        along_x[index] = {v.x, chosen[index]};
+    }
+    if (bits >= SORTED_COORDINATE)
+        return {{chosen.data(), count}, {}, false};
+    std::sort(along_x.begin(), along_x.begin() + count,
+              [](const VertexAlongX& a, const VertexAlongX& b) { return a.x < b.x; });
+    return {{chosen.data(), count}, {along_x.data(), count}, true};
 }
 
-void apply_light(fix intensity, int segnum, const vms_vector& position, VertexList refreshed) {
+void apply_light(fix intensity, int segnum, const vms_vector& position, const VertexList& refreshed) {
     if (intensity == 0)
         return;
     const fix reach = intensity * REACH_PER_INTENSITY;
@@ -77,11 +104,25 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, VertexLi
     if (reach > DIM_REACH) {
         const auto is_near = [reach](fix offset) { return uint32_t(offset + reach) < 2 * uint32_t(reach); };
         const vms_vector light = position;
-        for (const int vertex : refreshed) {
-            // A distance is never less than any of its components, which rules most vertices out.
-            const vms_vector& v = Vertices[vertex];
-            if (is_near(light.x - v.x) && is_near(light.y - v.y) && is_near(light.z - v.z))
-                add_light(vertex, vm_vec_dist_quick(light, v));
+        // A distance is never less than any of its components, which rules most vertices out.
+        const uint32_t bits = fix_magnitude(light.x) | fix_magnitude(light.y) | fix_magnitude(light.z);
+        if (!refreshed.sorted || bits >= SORTED_COORDINATE || uint32_t(reach) >= SORTED_COORDINATE) {
+            for (const int vertex : refreshed) {
+                const vms_vector& v = Vertices[vertex];
+                if (is_near(light.x - v.x) && is_near(light.y - v.y) && is_near(light.z - v.z))
+                    add_light(vertex, vm_vec_dist_quick(light, v));
+            }
+            return;
+        }
+        // Where nothing overflows, x is near for the vertices above light.x - reach and up to light.x + reach.
+        const fix low = light.x - reach, high = light.x + reach;
+        const auto end = refreshed.along_x.end();
+        for (auto slab = std::partition_point(refreshed.along_x.begin(), end,
+                                              [low](const VertexAlongX& v) { return v.x <= low; });
+             slab != end && slab->x <= high; ++slab) {
+            const vms_vector& v = Vertices[slab->vertex];
+            if (is_near(light.y - v.y) && is_near(light.z - v.z))
+                add_light(slab->vertex, vm_vec_dist_quick(light, v));
         }
     } else if (is_valid_segment(segnum)) {
         for (const int vertex : Segments[segnum].verts) {
@@ -91,7 +132,7 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, VertexLi
     }
 }
 
-void cast_muzzle_flash_light(VertexList refreshed) {
+void cast_muzzle_flash_light(const VertexList& refreshed) {
     const fix now = timer_get_fixed_seconds();
     for (muzzle_flash_info& flash : Muzzle_data) {
         if (flash.time == 0)
