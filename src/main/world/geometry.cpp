@@ -45,6 +45,15 @@ bool is_behind_side(const side& sd, bool behind_first, bool behind_second) {
     return sd.folded ? behind_first || behind_second : behind_first && behind_second;
 }
 
+// A point last found inside each segment. Objects start their casts where the last one left them, and are placed
+// there after their moves; a robot that looks from where it stands starts its physics cast there after. Only a new
+// mine moves the planes that decide it.
+struct InsidePoint {
+    int mine = -1;
+    vms_vector point{};
+};
+std::array<InsidePoint, MAX_SEGMENTS> inside_points;
+
 } // namespace
 
 vms_vector compute_center_point_on_side(const segment& seg, int sidenum) {
@@ -163,6 +172,9 @@ side_distances get_side_dists(const vms_vector& point, int segnum) {
 bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
+    const InsidePoint& known = inside_points[segnum];
+    if (known.mine == Mine_generation && known.point == point)
+        return true;
     static constexpr CallSite caller = CallSite::here();
 #pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
@@ -170,5 +182,8 @@ bool is_point_in_segment(const vms_vector& point, int segnum) {
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             return false;
     }
+    remember_point_in_segment(point, segnum);
     return true;
 }
+
+void remember_point_in_segment(const vms_vector& point, int segnum) { inside_points[segnum] = {Mine_generation, point}; }
