@@ -45,14 +45,27 @@ bool is_behind_side(const side& sd, bool behind_first, bool behind_second) {
     return sd.folded ? behind_first || behind_second : behind_first && behind_second;
 }
 
-// A point last found inside each segment. Objects start their casts where the last one left them, and are placed
-// there after their moves; a robot that looks from where it stands starts its physics cast there after. Only a new
-// mine moves the planes that decide it.
+// The last two points found inside each segment, the older first. Objects start their casts where the last one left
+// them, and are placed there after their moves; a robot that looks from where it stands starts its physics cast there
+// after. Only a new mine moves the planes that decide it.
 struct InsidePoint {
     int mine = -1;
     vms_vector point{};
+
+    bool is(const vms_vector& other) const { return mine == Mine_generation && point == other; }
 };
-std::array<InsidePoint, MAX_SEGMENTS> inside_points;
+std::array<std::array<InsidePoint, 2>, MAX_SEGMENTS> inside_points;
+
+bool is_known_inside(const vms_vector& point, int segnum) {
+    const auto& [older, newer] = inside_points[segnum];
+    return newer.is(point) || older.is(point);
+}
+
+void learn_inside(const vms_vector& point, int segnum) {
+    auto& [older, newer] = inside_points[segnum];
+    older = newer;
+    newer = {Mine_generation, point};
+}
 
 } // namespace
 
@@ -172,8 +185,7 @@ side_distances get_side_dists(const vms_vector& point, int segnum) {
 bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
-    const InsidePoint& known = inside_points[segnum];
-    if (known.mine == Mine_generation && known.point == point)
+    if (is_known_inside(point, segnum))
         return true;
     static constexpr CallSite caller = CallSite::here();
 #pragma GCC unroll 6
@@ -182,8 +194,11 @@ bool is_point_in_segment(const vms_vector& point, int segnum) {
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             return false;
     }
-    remember_point_in_segment(point, segnum);
+    learn_inside(point, segnum);
     return true;
 }
 
-void remember_point_in_segment(const vms_vector& point, int segnum) { inside_points[segnum] = {Mine_generation, point}; }
+void remember_point_in_segment(const vms_vector& point, int segnum) {
+    if (!is_known_inside(point, segnum))
+        learn_inside(point, segnum);
+}
