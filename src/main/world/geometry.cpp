@@ -145,7 +145,11 @@ face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller) {
     return faces;
 }
 
-seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+namespace {
+
+template <bool WITH_SIDES>
+[[gnu::always_inline]] inline seg_masks find_masks(const vms_vector& point, int segnum, fix radius,
+                                                   const CallSite& caller) {
     constexpr int SIDE_BITS = 2 * SIDES_PER_SEGMENT, CENTER_BITS = 3 * SIDES_PER_SEGMENT;
     uint32_t bits = 0; // all three masks in one word, which leaves the loop a register more
 #pragma GCC unroll 6
@@ -155,11 +159,22 @@ seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSit
         const bool through_first = is_behind(first - radius);
         const bool through_second = is_behind(second - radius) && sd.type != SIDE_QUAD;
         bits |= (uint32_t{through_first} | uint32_t{through_second} << 1) << (2 * sidenum);
-        bits |= uint32_t{is_behind_side(sd, through_first, is_behind(second - radius))} << (SIDE_BITS + sidenum);
+        if constexpr (WITH_SIDES)
+            bits |= uint32_t{is_behind_side(sd, through_first, is_behind(second - radius))} << (SIDE_BITS + sidenum);
         bits |= uint32_t{is_behind_side(sd, is_behind(first), is_behind(second))} << (CENTER_BITS + sidenum);
     }
     return {static_cast<uint16_t>(bits & 0xFFF), static_cast<uint8_t>(bits >> SIDE_BITS & 0x3F),
             static_cast<uint8_t>(bits >> CENTER_BITS)};
+}
+
+} // namespace
+
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+    return find_masks<true>(point, segnum, radius, caller);
+}
+
+seg_masks get_face_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+    return find_masks<false>(point, segnum, radius, caller);
 }
 
 bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius, CallSite caller) {

@@ -61,6 +61,8 @@ face_lists create_all_vertnum_lists(int segnum, int sidenum);
 face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller = CallSite::here());
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
+// The same without the sidemask, which is left clear.
+seg_masks get_face_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
 // Bit `sidenum` of the sidemask above, alone.
 bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius,
                                 CallSite caller = CallSite::here());

@@ -79,7 +79,7 @@ seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
     }
     if (older.frame != FrameCount || !older.reused)
         older = newer;
-    newer = {FrameCount, Mine_generation, end, radius, false, get_seg_masks(end, segnum, radius)};
+    newer = {FrameCount, Mine_generation, end, radius, false, get_face_masks(end, segnum, radius)};
     return newer.masks;
 }
 
@@ -393,7 +393,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
         return false;
     visited.add(segnum);
 
-    for (unsigned faces = get_seg_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
+    for (unsigned faces = get_face_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
         const auto [sidenum, facenum] = lowest_face(faces);
         const int child = Segments[segnum].children[sidenum];
         if (visited.contains(child) || !check_sphere_to_face(center, face_of(segnum, sidenum, facenum), radius))
