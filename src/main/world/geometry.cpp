@@ -45,6 +45,28 @@ bool is_behind_side(const side& sd, bool behind_first, bool behind_second) {
     return sd.folded ? behind_first || behind_second : behind_first && behind_second;
 }
 
+// The last two points found inside each segment, the older first. Objects start their casts where the last one left
+// them, and are placed there after their moves; a robot that looks from where it stands starts its physics cast there
+// after. Only a new mine moves the planes that decide it.
+struct InsidePoint {
+    int mine = 0;
+    vms_vector point{};
+
+    bool is(const vms_vector& other) const { return mine == Mine_generation && point == other; }
+};
+std::array<std::array<InsidePoint, 2>, MAX_SEGMENTS> inside_points;
+
+bool is_known_inside(const vms_vector& point, int segnum) {
+    const auto& [older, newer] = inside_points[segnum];
+    return newer.is(point) || older.is(point);
+}
+
+void learn_inside(const vms_vector& point, int segnum) {
+    auto& [older, newer] = inside_points[segnum];
+    older = newer;
+    newer = {Mine_generation, point};
+}
+
 } // namespace
 
 vms_vector compute_center_point_on_side(const segment& seg, int sidenum) {
@@ -123,7 +145,11 @@ face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller) {
     return faces;
 }
 
-seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+namespace {
+
+template <bool WITH_SIDES>
+[[gnu::always_inline]] inline seg_masks find_masks(const vms_vector& point, int segnum, fix radius,
+                                                   const CallSite& caller) {
     constexpr int SIDE_BITS = 2 * SIDES_PER_SEGMENT, CENTER_BITS = 3 * SIDES_PER_SEGMENT;
     uint32_t bits = 0; // all three masks in one word, which leaves the loop a register more
 #pragma GCC unroll 6
@@ -133,11 +159,22 @@ seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSit
         const bool through_first = is_behind(first - radius);
         const bool through_second = is_behind(second - radius) && sd.type != SIDE_QUAD;
         bits |= (uint32_t{through_first} | uint32_t{through_second} << 1) << (2 * sidenum);
-        bits |= uint32_t{is_behind_side(sd, through_first, is_behind(second - radius))} << (SIDE_BITS + sidenum);
+        if constexpr (WITH_SIDES)
+            bits |= uint32_t{is_behind_side(sd, through_first, is_behind(second - radius))} << (SIDE_BITS + sidenum);
         bits |= uint32_t{is_behind_side(sd, is_behind(first), is_behind(second))} << (CENTER_BITS + sidenum);
     }
     return {static_cast<uint16_t>(bits & 0xFFF), static_cast<uint8_t>(bits >> SIDE_BITS & 0x3F),
             static_cast<uint8_t>(bits >> CENTER_BITS)};
+}
+
+} // namespace
+
+seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+    return find_masks<true>(point, segnum, radius, caller);
+}
+
+seg_masks get_face_masks(const vms_vector& point, int segnum, fix radius, CallSite caller) {
+    return find_masks<false>(point, segnum, radius, caller);
 }
 
 bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius, CallSite caller) {
@@ -163,6 +200,8 @@ side_distances get_side_dists(const vms_vector& point, int segnum) {
 bool is_point_in_segment(const vms_vector& point, int segnum) {
     if (!is_valid_segment(segnum))
         return false;
+    if (is_known_inside(point, segnum))
+        return true;
     static constexpr CallSite caller = CallSite::here();
 #pragma GCC unroll 6
     for (int sidenum = 0; sidenum < SIDES_PER_SEGMENT; ++sidenum) {
@@ -170,5 +209,11 @@ bool is_point_in_segment(const vms_vector& point, int segnum) {
         if (is_behind_side(Segments[segnum].sides[sidenum], is_behind(first), is_behind(second)))
             return false;
     }
+    learn_inside(point, segnum);
     return true;
+}
+
+void remember_point_in_segment(const vms_vector& point, int segnum) {
+    if (!is_known_inside(point, segnum))
+        learn_inside(point, segnum);
 }

@@ -61,9 +61,14 @@ face_lists create_all_vertnum_lists(int segnum, int sidenum);
 face_lists create_abs_vertex_lists(int segnum, int sidenum, CallSite caller = CallSite::here());
 
 seg_masks get_seg_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
+// The same without the sidemask, which is left clear.
+seg_masks get_face_masks(const vms_vector& point, int segnum, fix radius, CallSite caller = CallSite::here());
 // Bit `sidenum` of the sidemask above, alone.
 bool sphere_reaches_behind_side(const vms_vector& point, int segnum, int sidenum, fix radius,
                                 CallSite caller = CallSite::here());
 side_distances get_side_dists(const vms_vector& point, int segnum);
-// False for a segment that does not exist.
+// False for a segment that does not exist. The last two points found inside each segment are remembered, and found
+// again by a comparison.
 bool is_point_in_segment(const vms_vector& point, int segnum);
+// For a point that lies in front of every side of the segment by a test of the caller's own.
+void remember_point_in_segment(const vms_vector& point, int segnum);

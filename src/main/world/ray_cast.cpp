@@ -79,7 +79,7 @@ seg_masks masks_of_end(const vms_vector& end, int segnum, fix radius) {
     }
     if (older.frame != FrameCount || !older.reused)
         older = newer;
-    newer = {FrameCount, Mine_generation, end, radius, false, get_seg_masks(end, segnum, radius)};
+    newer = {FrameCount, Mine_generation, end, radius, false, get_face_masks(end, segnum, radius)};
     return newer.masks;
 }
 
@@ -101,30 +101,6 @@ const side_face& face_of(int segnum, int sidenum, int facenum) {
     if (known.mine != Mine_generation) [[unlikely]]
         learn_face(known, segnum, sidenum, facenum);
     return *known.face;
-}
-
-// A point last found inside each segment: where a cast ended, or where one started. Objects start their casts where
-// the last one left them, and a robot that looks from where it stands starts its physics cast there after. Only a new
-// mine moves the planes that decide it.
-struct InsidePoint {
-    int mine = 0;
-    vms_vector point{};
-};
-std::array<InsidePoint, MAX_SEGMENTS> inside_points;
-
-void remember_inside(const vms_vector& point, int segnum) { inside_points[segnum] = {Mine_generation, point}; }
-
-// As is_point_in_segment.
-bool starts_in_segment(const vms_vector& point, int segnum) {
-    if (!is_valid_segment(segnum))
-        return false;
-    const InsidePoint& known = inside_points[segnum];
-    if (known.mine == Mine_generation && known.point == point)
-        return true;
-    if (!is_point_in_segment(point, segnum))
-        return false;
-    remember_inside(point, segnum);
-    return true;
 }
 
 struct face_number {
@@ -417,7 +393,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
         return false;
     visited.add(segnum);
 
-    for (unsigned faces = get_seg_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
+    for (unsigned faces = get_face_masks(center, segnum, radius).facemask; faces != 0; faces &= faces - 1) {
         const auto [sidenum, facenum] = lowest_face(faces);
         const int child = Segments[segnum].children[sidenum];
         if (visited.contains(child) || !check_sphere_to_face(center, face_of(segnum, sidenum, facenum), radius))
@@ -432,7 +408,7 @@ bool sphere_reaches_rock(const vms_vector& center, int segnum, fix radius, Visit
 
 fvi_info find_vector_intersection(const fvi_query& query) {
     SegmentPath path;
-    const bool starts_inside = query.start_known || starts_in_segment(query.p0, query.startseg);
+    const bool starts_inside = query.start_known || is_point_in_segment(query.p0, query.startseg);
     const Hit hit = starts_inside ? Cast(query).run(path)
                                   : Hit{.type = HIT_TYPE_BAD_START,
                                         .point = query.p0,
@@ -440,7 +416,7 @@ fvi_info find_vector_intersection(const fvi_query& query) {
                                         .objnum = 0,
                                         .wall_sidenum = 0};
     if (hit.holds_point)
-        remember_inside(hit.point, hit.segnum);
+        remember_point_in_segment(hit.point, hit.segnum);
 
     fvi_info result; // the segment list stays unset beyond n_segs
     result.hit_type = hit.type;
