@@ -86,8 +86,9 @@ template <class Times>
 }
 
 // Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
-// looking for a span's costs as much as filling a hundred. Shorter spans are filled whole.
-constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 96;
+// looking for a span's, with the set-up of a second piece, costs about as much as filling a hundred. Shorter spans are
+// filled whole.
+constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 128;
 
 // The holes of a transparent texture around its middle: the run along the middle row, and the rows above and below
 // that are holes all along it. An opening door is such a box, and it can fill the screen.
