@@ -86,8 +86,9 @@ template <class Times>
 }
 
 // Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
-// looking for a span's costs as much as filling a hundred. Shorter spans are filled whole.
-constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 96;
+// looking for a span's, with the set-up of a second piece, costs about as much as filling a hundred. Shorter spans are
+// filled whole.
+constexpr int MIN_AREA_FOR_HOLES = 2048, MIN_SPAN_FOR_HOLES = 128;
 
 // The holes of a transparent texture around its middle: the run along the middle row, and the rows above and below
 // that are holes all along it. An opening door is such a box, and it can fill the screen.
@@ -122,10 +123,15 @@ private:
             return z > 0 && last_z > 0 && last_z <= INT32_MAX && last_u == int32_t(last_u) && last_v == int32_t(last_v);
         }
 
-        // By the filler's own division, which rounds towards zero.
+        // Rounded towards zero, as the filler divides. Z is positive here; where the floor divider takes it, it spares
+        // the console two calls to the library's division.
         Texel at(int pixel) const {
-            const int32_t z_there = z + dz * pixel;
-            return {(u + du * pixel) / z_there, ((v + dv * pixel) / z_there) >> TEXTURE_SHIFT};
+            const int32_t z_there = z + dz * pixel, u_there = u + du * pixel, v_there = v + dv * pixel;
+            if (HAS_DIVIDE_INSTRUCTION || uint32_t(z_there) - 2 >= (1u << 30) - 2) [[unlikely]]
+                return {u_there / z_there, (v_there / z_there) >> TEXTURE_SHIFT};
+            const FloorDivider by_z(z_there);
+            const auto truncated = [&](int32_t n) { return by_z.divide(n + ((z_there - 1) & (n >> 31))).quotient; };
+            return {truncated(u_there), truncated(v_there) >> TEXTURE_SHIFT};
         }
     };
 
