@@ -102,9 +102,9 @@ void apply_light(fix intensity, int segnum, const vms_vector& position, const Ve
     };
 
     if (reach > DIM_REACH) {
+        // A distance is never less than any of its components, which rules most vertices out.
         const auto is_near = [reach](fix offset) { return uint32_t(offset + reach) < 2 * uint32_t(reach); };
         const vms_vector light = position;
-        // A distance is never less than any of its components, which rules most vertices out.
         const uint32_t bits = fix_magnitude(light.x) | fix_magnitude(light.y) | fix_magnitude(light.z);
         if (!refreshed.sorted || bits >= SORTED_COORDINATE || uint32_t(reach) >= SORTED_COORDINATE) {
             for (const int vertex : refreshed) {

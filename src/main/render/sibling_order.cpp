@@ -77,7 +77,7 @@ int generation_mine = -1;
 
 void follow_the_eye() {
     if (Viewer_eye != generation_eye || Mine_generation != generation_mine) {
-        // Doubled, the generation must not wrap around: the table starts again long before.
+        // The table starts again where doubling the generation would wrap around.
         if (++eye_generation == 1u << 31) {
             eye_behind_side = {};
             eye_generation = 1;

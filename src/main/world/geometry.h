@@ -70,5 +70,5 @@ side_distances get_side_dists(const vms_vector& point, int segnum);
 // False for a segment that does not exist. The last two points found inside each segment are remembered, and found
 // again by a comparison.
 bool is_point_in_segment(const vms_vector& point, int segnum);
-// For a point that lies in front of every side of the segment by a test of the caller's own.
+// For a point that lies in front of every side of the segment by the rule of is_point_in_segment, found otherwise.
 void remember_point_in_segment(const vms_vector& point, int segnum);

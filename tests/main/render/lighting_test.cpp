@@ -145,7 +145,8 @@ TEST_F(Lighting, EveryVertexInReachGetsItsShareAndNoOtherDoes) {
                        {at(-8, 9, 55), 1.5_fx},
                        {at(5, -5, 125), 0.25_fx},
                        {at(0, 0, 95), 3_fx},
-                       {at(9, 9, 39.5), 0.2_fx}};
+                       {at(9, 9, 39.5), 0.2_fx},
+                       {at(3, -2, 70), 130_fx}}; // so bright that its reach would overflow the light's slab of x
     for (const auto& [pos, intensity] : lamps) {
         object& lamp = add_object(OBJECT_TYPE_LIGHT, 0, pos);
         ASSERT_TRUE(is_point_in_segment(pos, lamp.segnum));
