@@ -347,9 +347,11 @@ struct Line {
 };
 
 // Draws the rows from `row` to just before `end`, in which neither side turns a corner, from the sides' values at
-// `row` and their steps. Worked out from the row, a value costs the console a multiplication where stepping it
-// would cost a load and a store.
-template <class Draw>
+// `row` and their steps. A span that ends left of first_column is left out, and with CutOnTheLeft one that begins
+// left of it is cut there. Worked out from the row, a value costs the console a multiplication where stepping it would
+// cost a load and a store.
+constexpr int MIN_CUT_PIXELS = 3; // cutting fewer costs more than drawing them
+template <bool CutOnTheLeft, class Draw>
 [[gnu::always_inline]] inline void draw_perspective_rows(tmap_span& span, int row, int end, const PerspectiveValues& l,
                                                          const PerspectiveValues& ls, const PerspectiveValues& r,
                                                          const PerspectiveValues& rs, int first_column, int last_column,
@@ -392,7 +394,15 @@ template <class Draw>
             set_steps([high = per_pixel << 16](fix value) { return times_high_reciprocal(value, high); });
         else
             set_steps([per_pixel](fix value) { return times_reciprocal(value, per_pixel); });
-        draw(span);
+        if (const int hidden = first_column - first; CutOnTheLeft && hidden >= MIN_CUT_PIXELS) {
+            const fix u_there = span.fx_u, v_there = span.fx_v, z_there = span.fx_z;
+            skip_pixels(span, hidden);
+            span.count -= hidden;
+            draw(span);
+            span.fx_u = u_there, span.fx_v = v_there, span.fx_z = z_there;
+        } else {
+            draw(span);
+        }
     }
 }
 
@@ -406,20 +416,36 @@ template <class Draw>
     const tmap_filler fill = lit ? cur_tmap_scanline_per : cur_tmap_scanline_per_nolight;
     const int first_column = Window_clip_left, last_column = std::min(Window_clip_right, frame_canvas.w - 1);
     const HoleBox holes = span.transparent ? holes_worth_leaving_out(span, corners.all(), fill) : HoleBox();
-    const auto walk = [&](auto draw) {
+    const auto walk = [&](auto draw, auto cut_on_the_left) {
         const std::span<const tmap_vertex<PERSPECTIVE_VALUES>> all = corners.all();
         if (all.empty())
             return;
         walk_runs(all, compute_y_bounds(all), Window_clip_top, Window_clip_bot,
                   [&](int row, int end, const auto& left, const auto& right) {
-                      draw_perspective_rows(span, row, end, left.values(), left.steps(), right.values(), right.steps(),
-                                            first_column, last_column, draw);
+                      draw_perspective_rows<cut_on_the_left>(span, row, end, left.values(), left.steps(),
+                                                             right.values(), right.steps(), first_column, last_column,
+                                                             draw);
                   });
     };
+    // A span that begins left of the window is cut at its edge, to begin with the values it would have had there, where
+    // the filler finds every pixel alike wherever the span begins. The walk keeps a loop of its own for a polygon that
+    // does not reach far enough past the window's left edge to be cut.
+    const auto reaches_past_the_left = [&] {
+        return std::ranges::any_of(corners.all(), [&](const tmap_vertex<PERSPECTIVE_VALUES>& corner) {
+            return f2i(corner.values[X]) <= first_column - MIN_CUT_PIXELS;
+        });
+    };
+    const auto walk_cutting = [&](auto draw) {
+        if (first_column >= MIN_CUT_PIXELS && (fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight) &&
+            reaches_past_the_left())
+            walk(draw, std::true_type{});
+        else
+            walk(draw, std::false_type{});
+    };
     if (holes.empty()) [[likely]]
-        walk(fill);
+        walk_cutting(fill);
     else
-        walk([&](const tmap_span& piece) { holes.fill_around(piece, fill); });
+        walk_cutting([&](const tmap_span& piece) { holes.fill_around(piece, fill); });
 }
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what

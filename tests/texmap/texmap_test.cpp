@@ -89,7 +89,7 @@ TEST_F(Square, FarAwayIsFlatUnlessItHasHoles) {
 
 TEST_F(Square, KeepsToAsMuchOfTheClipWindowAsItsMapperKnows) {
     Window_clip_left = 140, Window_clip_top = 100, Window_clip_right = 169, Window_clip_bot = 129;
-    for (auto [depth, pixels] : {std::pair{1, 40 * 30}, {2, 61 * 40}, {3, SQUARE_PIXELS}}) {
+    for (auto [depth, pixels] : {std::pair{1, 30 * 30}, {2, 61 * 40}, {3, SQUARE_PIXELS}}) {
         Current_seg_depth = depth;
         EXPECT_EQ(draw(), pixels);
         EXPECT_TRUE(depth == 3 || hue_of(screen_pixel(165, 105)) == HUE_GREEN); // not squeezed into the window
