@@ -7,6 +7,10 @@
 #include "texmap/fillers.h"
 #include "texmap/linear_fill.h"
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 int Interpolation_method = INTERPOLATE_BY_DEPTH;
 int Current_seg_depth = 0;
 int Max_perspective_depth = 0;
@@ -422,6 +426,63 @@ template <class Draw>
         walk([&](const tmap_span& piece) { holes.fill_around(piece, fill); });
 }
 
+#ifdef __SSE2__
+// With AVX2 a model's row of eight pixels or more looks its texels and their shades up eight at a time. A gather reads
+// a word for each byte: a texel's is the word that ends with it, so that a shift leaves the texel alone, and that word
+// reaches three bytes before the texture, which stay on the page where it begins unless the texture begins within
+// three bytes of a page's start. A shade's word reaches three bytes past its row, at most into the row above full
+// light, which the table has.
+bool can_gather_rows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool CAN_GATHER_ROWS = can_gather_rows();
+constexpr int MIN_GATHERED_PIXELS = 8;
+static_assert(GR_FADE_LEVELS > LIGHT_LEVELS);
+
+bool can_gather_rows_from(const uint8_t* texture) {
+    constexpr uintptr_t SMALLEST_PAGE = 4096;
+    return CAN_GATHER_ROWS && reinterpret_cast<uintptr_t>(texture) % SMALLEST_PAGE >= sizeof(int) - 1;
+}
+
+// Eight pixels from `to` on, whose texture coordinates, as `wrapping` gives them, are in `us` and `vs`.
+[[gnu::target("avx2"), gnu::always_inline]] inline void gather_eight(uint8_t* to, __m256i us, __m256i vs,
+                                                                      const uint8_t* texture, const uint8_t* shades) {
+    constexpr int FRACTION_BITS = 32 - TEXTURE_SHIFT, BYTES_BEFORE_A_TEXEL = sizeof(int) - 1;
+    const __m256i indices = _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(vs, FRACTION_BITS), TEXTURE_SHIFT),
+                                            _mm256_srli_epi32(us, FRACTION_BITS));
+    const __m256i texels = _mm256_srli_epi32(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture - BYTES_BEFORE_A_TEXEL), indices, 1),
+        8 * BYTES_BEFORE_A_TEXEL);
+    const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(shades), texels, 1);
+    // The bottom byte of each lane, in order.
+    const __m256i first_bytes =
+        _mm256_shuffle_epi8(pixels, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
+                                                     0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+                                                         first_bytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1))));
+}
+
+// At least eight pixels from dest on, the first at u and v as `wrapping` gives them. The last eight may draw some of
+// the others again.
+[[gnu::target("avx2"), gnu::noinline]] void gather_evenly_lit_row(uint8_t* dest, int count, uint32_t u, uint32_t du,
+                                                                  uint32_t v, uint32_t dv, const uint8_t* texture,
+                                                                  const uint8_t* shades) {
+    const __m256i ramp = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i u_ramp = _mm256_mullo_epi32(_mm256_set1_epi32(int(du)), ramp);
+    const __m256i v_ramp = _mm256_mullo_epi32(_mm256_set1_epi32(int(dv)), ramp);
+    const __m256i u_step = _mm256_set1_epi32(int(du * 8)), v_step = _mm256_set1_epi32(int(dv * 8));
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(int(u)), u_ramp);
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(int(v)), v_ramp);
+    uint8_t* const last = dest + count - 8;
+    for (; dest < last; dest += 8, us = _mm256_add_epi32(us, u_step), vs = _mm256_add_epi32(vs, v_step))
+        gather_eight(dest, us, vs, texture, shades);
+    const uint32_t before_last = uint32_t(count - 8);
+    gather_eight(last, _mm256_add_epi32(_mm256_set1_epi32(int(u + before_last * du)), u_ramp),
+                 _mm256_add_epi32(_mm256_set1_epi32(int(v + before_last * dv)), v_ramp), texture, shades);
+}
+#endif
+
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
 // Packing the corners into vectors would cost more than it saves.
@@ -455,6 +516,9 @@ template <class Draw>
     const y_bounds<EVENLY_LIT_VALUES> bounds{top, right_top, bottom_row};
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
+#ifdef __SSE2__
+    const bool gathers = can_gather_rows_from(texture);
+#endif
     // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
     // the canvas, so do its spans, and they need no cutting, until a side turns back up, as only in a bent polygon.
     // On a canvas no wider than the table of reciprocals, nor do their widths need testing.
@@ -475,6 +539,10 @@ template <class Draw>
             const fix per_pixel = on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
             const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
             const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
+#ifdef __SSE2__
+            if (count > MIN_GATHERED_PIXELS && gathers)
+                return gather_evenly_lit_row(dest + 1, count - 1, u + du, du, v + dv, dv, texture, shades);
+#endif
             const uint8_t* const last = dest + count - 1;
             do
                 *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
