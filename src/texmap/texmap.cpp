@@ -437,7 +437,7 @@ bool can_gather_rows() {
     return __builtin_cpu_supports("avx2");
 }
 const bool CAN_GATHER_ROWS = can_gather_rows();
-constexpr int MIN_GATHERED_PIXELS = 8;
+constexpr int MIN_GATHERED_PIXELS = 5;
 static_assert(GR_FADE_LEVELS > LIGHT_LEVELS);
 
 bool can_gather_rows_from(const uint8_t* texture) {
@@ -445,9 +445,17 @@ bool can_gather_rows_from(const uint8_t* texture) {
     return CAN_GATHER_ROWS && reinterpret_cast<uintptr_t>(texture) % SMALLEST_PAGE >= sizeof(int) - 1;
 }
 
-// Eight pixels from `to` on, whose texture coordinates, as `wrapping` gives them, are in `us` and `vs`.
-[[gnu::target("avx2"), gnu::always_inline]] inline void gather_eight(uint8_t* to, __m256i us, __m256i vs,
-                                                                      const uint8_t* texture, const uint8_t* shades) {
+#define GATHERING [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// Keeps a constant in a register through a loop, where the compiler would load it again in every turn.
+GATHERING __m256i in_register(__m256i value) {
+    asm("" : "+x"(value));
+    return value;
+}
+
+// The pixels of eight texture coordinates, as `wrapping` gives them: the first four in the bottom word of the lower
+// half, the other four in the bottom word of the upper half.
+GATHERING __m256i gather_eight(__m256i us, __m256i vs, const uint8_t* texture, const uint8_t* shades) {
     constexpr int FRACTION_BITS = 32 - TEXTURE_SHIFT, BYTES_BEFORE_A_TEXEL = sizeof(int) - 1;
     const __m256i indices = _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(vs, FRACTION_BITS), TEXTURE_SHIFT),
                                             _mm256_srli_epi32(us, FRACTION_BITS));
@@ -455,32 +463,47 @@ bool can_gather_rows_from(const uint8_t* texture) {
         _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture - BYTES_BEFORE_A_TEXEL), indices, 1),
         8 * BYTES_BEFORE_A_TEXEL);
     const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(shades), texels, 1);
-    // The bottom byte of each lane, in order.
-    const __m256i first_bytes =
-        _mm256_shuffle_epi8(pixels, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
-                                                     0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
-                                                         first_bytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1))));
+    return _mm256_shuffle_epi8(pixels, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
+                                                        0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
 }
 
-// At least eight pixels from dest on, the first at u and v as `wrapping` gives them. The last eight may draw some of
-// the others again.
+// What gather_eight found, in order; `in_order` holds 0, 4 and anything.
+GATHERING void store_eight(uint8_t* to, __m256i found, __m256i in_order) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(found, in_order)));
+}
+
+GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
+    return _mm256_add_epi32(_mm256_set1_epi32(int(start)), _mm256_mullo_epi32(_mm256_set1_epi32(int(step)), pixels));
+}
+
+// At least four pixels from dest on, the first at u and v as `wrapping` gives them. Four to eight are looked up at
+// once, the first four and the last four, which may overlap; more go eight at a time, and the last eight may draw
+// some of the others again.
 [[gnu::target("avx2"), gnu::noinline]] void gather_evenly_lit_row(uint8_t* dest, int count, uint32_t u, uint32_t du,
                                                                   uint32_t v, uint32_t dv, const uint8_t* texture,
                                                                   const uint8_t* shades) {
-    const __m256i ramp = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i u_ramp = _mm256_mullo_epi32(_mm256_set1_epi32(int(du)), ramp);
-    const __m256i v_ramp = _mm256_mullo_epi32(_mm256_set1_epi32(int(dv)), ramp);
+    if (count <= 8) {
+        const __m128i first = _mm_setr_epi32(0, 1, 2, 3);
+        const __m256i pixels = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(count - 4)), first);
+        const __m256i found = gather_eight(ramp(u, du, pixels), ramp(v, dv, pixels), texture, shades);
+        _mm_storeu_si32(dest, _mm256_castsi256_si128(found));
+        _mm_storeu_si32(dest + count - 4, _mm256_extracti128_si256(found, 1));
+        return;
+    }
+    const __m256i pixels = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i u_step = _mm256_set1_epi32(int(du * 8)), v_step = _mm256_set1_epi32(int(dv * 8));
-    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(int(u)), u_ramp);
-    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(int(v)), v_ramp);
+    const __m256i in_order = in_register(_mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    __m256i us = ramp(u, du, pixels), vs = ramp(v, dv, pixels);
     uint8_t* const last = dest + count - 8;
     for (; dest < last; dest += 8, us = _mm256_add_epi32(us, u_step), vs = _mm256_add_epi32(vs, v_step))
-        gather_eight(dest, us, vs, texture, shades);
+        store_eight(dest, gather_eight(us, vs, texture, shades), in_order);
     const uint32_t before_last = uint32_t(count - 8);
-    gather_eight(last, _mm256_add_epi32(_mm256_set1_epi32(int(u + before_last * du)), u_ramp),
-                 _mm256_add_epi32(_mm256_set1_epi32(int(v + before_last * dv)), v_ramp), texture, shades);
+    store_eight(last,
+                gather_eight(ramp(u + before_last * du, du, pixels), ramp(v + before_last * dv, dv, pixels), texture,
+                             shades),
+                in_order);
 }
+#undef GATHERING
 #endif
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
