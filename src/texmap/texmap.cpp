@@ -427,7 +427,7 @@ template <class Draw>
 }
 
 #ifdef __SSE2__
-// With AVX2 a model's row of eight pixels or more looks its texels and their shades up eight at a time. A gather reads
+// With AVX2 a model's row of five pixels or more looks its texels and their shades up eight at a time. A gather reads
 // a word for each byte: a texel's is the word that ends with it, so that a shift leaves the texel alone, and that word
 // reaches three bytes before the texture, which stay on the page where it begins unless the texture begins within
 // three bytes of a page's start. A shade's word reaches three bytes past its row, at most into the row above full
@@ -556,16 +556,22 @@ GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
                 return;
             uint8_t* dest = pixels + row * pitch + first;
             uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
+            const auto steps = [&] {
+                const fix per_pixel =
+                    on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
+                return std::pair(wrapping(times_reciprocal(right[U] - left[U], per_pixel)),
+                                 wrapping(times_reciprocal(right[V] - left[V], per_pixel)));
+            };
+#ifdef __SSE2__
+            if (count >= MIN_GATHERED_PIXELS && gathers) {
+                const auto [du, dv] = steps();
+                return gather_evenly_lit_row(dest, count, u, du, v, dv, texture, shades);
+            }
+#endif
             *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
             if (count == 1)
                 return;
-            const fix per_pixel = on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
-            const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
-            const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
-#ifdef __SSE2__
-            if (count > MIN_GATHERED_PIXELS && gathers)
-                return gather_evenly_lit_row(dest + 1, count - 1, u + du, du, v + dv, dv, texture, shades);
-#endif
+            const auto [du, dv] = steps();
             const uint8_t* const last = dest + count - 1;
             do
                 *++dest = shades[texture[wrapping_index(u += du, v += dv)]];
