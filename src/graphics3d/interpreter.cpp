@@ -52,8 +52,8 @@ public:
         constexpr int VECTOR_BYTES = 3 * sizeof(fix);
         const __m128i offsets = _mm_setr_epi32(0, VECTOR_BYTES, 2 * VECTOR_BYTES, 3 * VECTOR_BYTES);
         // Each point's x and y, and its y and z, in a pair of words, seen from the eye.
-        const __m256i xy = _mm256_sub_epi32(
-            _mm256_i32gather_epi64(reinterpret_cast<const long long*>(source), offsets, 1), from_xy_);
+        const __m256i xy =
+            _mm256_sub_epi32(_mm256_i32gather_epi64(reinterpret_cast<const long long*>(source), offsets, 1), from_xy_);
         const __m256i yz = _mm256_sub_epi32(
             _mm256_i32gather_epi64(reinterpret_cast<const long long*>(source + sizeof(fix)), offsets, 1), from_yz_);
         const __m256i z = _mm256_srli_epi64(yz, 32);
@@ -67,9 +67,9 @@ public:
         // g3_code_point's tests, x's and y's side by side, added up in the bottom word of each pair. The codes go
         // with the flags, which are cleared, in one word.
         const __m256i in_front = _mm256_sub_epi32(_mm256_setzero_si256(), depth_by_each);
-        const __m256i sides =
-            _mm256_or_si256(_mm256_and_si256(_mm256_cmpgt_epi32(in_front, places), pairs(G3_CLIP_LEFT, G3_CLIP_BOTTOM)),
-                            _mm256_and_si256(_mm256_cmpgt_epi32(places, depth_by_each), pairs(G3_CLIP_RIGHT, G3_CLIP_TOP)));
+        const __m256i sides = _mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(in_front, places), pairs(G3_CLIP_LEFT, G3_CLIP_BOTTOM)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(places, depth_by_each), pairs(G3_CLIP_RIGHT, G3_CLIP_TOP)));
         const __m256i behind = _mm256_slli_epi32(_mm256_srli_epi32(depths, 31), 7);
         static_assert(G3_CLIP_BEHIND == 0x80);
         const __m256i codes = _mm256_or_si256(_mm256_or_si256(sides, _mm256_srli_epi64(sides, 32)), behind);
@@ -93,8 +93,10 @@ private:
                                 _mm256_mul_epi32(z, row.z));
     }
 
-    // Two points, from the bottom word of each of their pairs.
+    // Two points, from the bottom word of each of their pairs. The word stored at the codes ends within the point.
     FOUR_AT_ONCE static void store(g3_point* dest, __m128i places, __m128i depths, __m128i codes) {
+        static_assert(offsetof(g3_point, flags) == offsetof(g3_point, codes) + 1 &&
+                      offsetof(g3_point, codes) + sizeof(int32_t) <= sizeof(g3_point));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&dest[0].x), places);
         _mm_storeu_si32(&dest[0].z, depths);
         _mm_storeu_si32(&dest[0].codes, codes);

@@ -469,9 +469,11 @@ GATHERING __m256i gather_eight(__m256i us, __m256i vs, const uint8_t* texture, c
 
 // What gather_eight found, in order; `in_order` holds 0, 4 and anything.
 GATHERING void store_eight(uint8_t* to, __m256i found, __m256i in_order) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(found, in_order)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
+                     _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(found, in_order)));
 }
 
+// A texture coordinate at each of eight pixels, numbered from where it is `start`.
 GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
     return _mm256_add_epi32(_mm256_set1_epi32(int(start)), _mm256_mullo_epi32(_mm256_set1_epi32(int(step)), pixels));
 }
@@ -498,10 +500,10 @@ GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
     for (; dest < last; dest += 8, us = _mm256_add_epi32(us, u_step), vs = _mm256_add_epi32(vs, v_step))
         store_eight(dest, gather_eight(us, vs, texture, shades), in_order);
     const uint32_t before_last = uint32_t(count - 8);
-    store_eight(last,
-                gather_eight(ramp(u + before_last * du, du, pixels), ramp(v + before_last * dv, dv, pixels), texture,
-                             shades),
-                in_order);
+    store_eight(
+        last,
+        gather_eight(ramp(u + before_last * du, du, pixels), ramp(v + before_last * dv, dv, pixels), texture, shades),
+        in_order);
 }
 #undef GATHERING
 #endif
