@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -93,10 +92,10 @@ private:
                                 _mm256_mul_epi32(z, row.z));
     }
 
-    // Two points, from the bottom word of each of their pairs. The word stored at the codes ends within the point.
+    // Two points, from the bottom word of each of their pairs. The word stored at the codes, which come after eight
+    // fixes, holds the flags and the padding too.
     FOUR_AT_ONCE static void store(g3_point* dest, __m128i places, __m128i depths, __m128i codes) {
-        static_assert(offsetof(g3_point, flags) == offsetof(g3_point, codes) + 1 &&
-                      offsetof(g3_point, codes) + sizeof(int32_t) <= sizeof(g3_point));
+        static_assert(sizeof(g3_point) == 9 * sizeof(fix));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&dest[0].x), places);
         _mm_storeu_si32(&dest[0].z, depths);
         _mm_storeu_si32(&dest[0].codes, codes);
