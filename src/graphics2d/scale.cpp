@@ -48,6 +48,29 @@ std::optional<SpriteAxis> clip_axis(int64_t start, int64_t end, int source_size,
     return axis.first < axis.last ? std::optional(axis) : std::nullopt;
 }
 
+// Pixels `from` to before `to` in one colour: a pixel or a few as a rule, where a call to memset would cost more. A
+// machine that stores a word at any address fills four pixels or more by words, the last of which may overlap the
+// one before.
+[[gnu::always_inline]] inline void fill_run(uint8_t* dest, int from, int to, uint8_t color) {
+#ifdef __SSE2__
+    if (to - from >= 4) {
+        const uint64_t eight = color * 0x0101010101010101u;
+        const auto four = uint32_t(eight);
+        if (to - from <= 8) {
+            std::memcpy(dest + from, &four, sizeof(four));
+            std::memcpy(dest + to - sizeof(four), &four, sizeof(four));
+            return;
+        }
+        for (uint8_t *at = dest + from, *const last = dest + to - sizeof(eight); at < last; at += sizeof(eight))
+            std::memcpy(at, &eight, sizeof(eight));
+        std::memcpy(dest + to - sizeof(eight), &eight, sizeof(eight));
+        return;
+    }
+#endif
+    for (int x = from; x < to; ++x)
+        dest[x] = color;
+}
+
 void reduce_row(uint8_t* dest, const uint8_t* source, int count, fix u, fix step) {
     for (uint8_t* const end = dest + count; dest != end; ++dest, u += step)
         *dest = source[f2i(u)];
@@ -79,8 +102,7 @@ void reduce_encoded_row(uint8_t* dest, const uint8_t* row, int count, const Colu
     for_each_rle_piece(row, [&](int x, int length, uint8_t color) {
         const int end = starts[x + length];
         if (color != TRANSPARENCY_COLOR)
-            for (int pixel = starts[x]; pixel < end; ++pixel)
-                dest[pixel] = color;
+            fill_run(dest, starts[x], end, color);
         return end < count;
     });
 }
@@ -150,8 +172,7 @@ public:
                 if (left < 0)
                     left = start;
                 right = end;
-                for (int x = start; x < end; ++x) // a pixel or a few: a call to memset would cost more
-                    dest[x] = color;
+                fill_run(dest, start, end, color);
             }
             return to < last;
         });

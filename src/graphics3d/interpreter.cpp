@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -17,11 +22,114 @@ fix face_light(const vms_vector& normal, fix object_light) {
     return fixmul(-vm_vec_dotprod(View_matrix.forward, normal) * 3 / 4 + FIX_ONE / 4, object_light);
 }
 
+#ifdef __SSE2__
+// With AVX2 the points of a model are rotated and coded four at a time, by the same products and sums, so exactly as
+// g3_rotate_point_inline does.
+bool can_rotate_four() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool CAN_ROTATE_FOUR = can_rotate_four();
+constexpr int POINTS_AT_ONCE = 4;
+
+#define FOUR_AT_ONCE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// What vpmuldq multiplies: a number in the bottom word of each pair.
+FOUR_AT_ONCE __m256i spread(fix value) { return _mm256_set1_epi32(value); }
+
+// The view, spread over the lanes.
+class FourPoints {
+public:
+    FOUR_AT_ONCE FourPoints()
+        : right_{spread(View_matrix.right.x), spread(View_matrix.right.y), spread(View_matrix.right.z)},
+          up_{spread(View_matrix.up.x), spread(View_matrix.up.y), spread(View_matrix.up.z)},
+          forward_{spread(View_matrix.forward.x), spread(View_matrix.forward.y), spread(View_matrix.forward.z)},
+          from_xy_(pairs(View_position.x, View_position.y)), from_yz_(pairs(View_position.y, View_position.z)) {}
+
+    // Rotates and codes the four points at `source`, as the model stores them, into `dest`.
+    FOUR_AT_ONCE void rotate(g3_point* dest, const uint8_t* source) const {
+        constexpr int VECTOR_BYTES = 3 * sizeof(fix);
+        const __m128i offsets = _mm_setr_epi32(0, VECTOR_BYTES, 2 * VECTOR_BYTES, 3 * VECTOR_BYTES);
+        // Each point's x and y, and its y and z, in a pair of words, seen from the eye.
+        const __m256i xy =
+            _mm256_sub_epi32(_mm256_i32gather_epi64(reinterpret_cast<const long long*>(source), offsets, 1), from_xy_);
+        const __m256i yz = _mm256_sub_epi32(
+            _mm256_i32gather_epi64(reinterpret_cast<const long long*>(source + sizeof(fix)), offsets, 1), from_yz_);
+        const __m256i z = _mm256_srli_epi64(yz, 32);
+        // The bottom word of a sum shifted down is the fix; one shifted up by 16 has it in the top word instead.
+        const __m256i across = _mm256_srli_epi64(dot(xy, yz, z, right_), 16);
+        const __m256i down = _mm256_slli_epi64(dot(xy, yz, z, up_), 16);
+        const __m256i depths = _mm256_srli_epi64(dot(xy, yz, z, forward_), 16);
+        const __m256i places = _mm256_blend_epi32(across, down, 0b10101010); // x and y of each point
+        const __m256i depth_by_each = _mm256_shuffle_epi32(depths, _MM_SHUFFLE(2, 2, 0, 0));
+
+        // g3_code_point's tests, x's and y's side by side, added up in the bottom word of each pair. The codes go
+        // with the flags, which are cleared, in one word.
+        const __m256i in_front = _mm256_sub_epi32(_mm256_setzero_si256(), depth_by_each);
+        const __m256i sides = _mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(in_front, places), pairs(G3_CLIP_LEFT, G3_CLIP_BOTTOM)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(places, depth_by_each), pairs(G3_CLIP_RIGHT, G3_CLIP_TOP)));
+        const __m256i behind = _mm256_slli_epi32(_mm256_srli_epi32(depths, 31), 7);
+        static_assert(G3_CLIP_BEHIND == 0x80);
+        const __m256i codes = _mm256_or_si256(_mm256_or_si256(sides, _mm256_srli_epi64(sides, 32)), behind);
+
+        store(dest, _mm256_castsi256_si128(places), _mm256_castsi256_si128(depths), _mm256_castsi256_si128(codes));
+        store(dest + 2, _mm256_extracti128_si256(places, 1), _mm256_extracti128_si256(depths, 1),
+              _mm256_extracti128_si256(codes, 1));
+    }
+
+private:
+    FOUR_AT_ONCE static __m256i pairs(int32_t first, int32_t second) {
+        return _mm256_setr_epi32(first, second, first, second, first, second, first, second);
+    }
+
+    struct Row {
+        __m256i x, y, z;
+    };
+
+    FOUR_AT_ONCE static __m256i dot(__m256i xy, __m256i yz, __m256i z, const Row& row) {
+        return _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(xy, row.x), _mm256_mul_epi32(yz, row.y)),
+                                _mm256_mul_epi32(z, row.z));
+    }
+
+    // Two points, from the bottom word of each of their pairs. The word stored at the codes, which come after eight
+    // fixes, holds the flags and the padding too.
+    FOUR_AT_ONCE static void store(g3_point* dest, __m128i places, __m128i depths, __m128i codes) {
+        static_assert(sizeof(g3_point) == 9 * sizeof(fix));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&dest[0].x), places);
+        _mm_storeu_si32(&dest[0].z, depths);
+        _mm_storeu_si32(&dest[0].codes, codes);
+        const int64_t second_place = _mm_extract_epi64(places, 1);
+        std::memcpy(&dest[1].x, &second_place, sizeof(second_place));
+        dest[1].z = _mm_extract_epi32(depths, 2);
+        _mm_storeu_si32(&dest[1].codes, _mm_srli_si128(codes, 8));
+    }
+
+    Row right_, up_, forward_;
+    __m256i from_xy_, from_yz_;
+};
+
+// The points from `first` to before `end`, at least four of them: the last four may be rotated again.
+[[gnu::target("avx2"), gnu::noinline]] void rotate_four_at_a_time(g3_point* points, const uint8_t* source, int first,
+                                                                  int end) {
+    constexpr int VECTOR_BYTES = 3 * sizeof(fix);
+    const FourPoints view;
+    for (int i = first; i < end - POINTS_AT_ONCE; i += POINTS_AT_ONCE)
+        view.rotate(points + i, source + VECTOR_BYTES * i);
+    view.rotate(points + end - POINTS_AT_ONCE, source + VECTOR_BYTES * (end - POINTS_AT_ONCE));
+}
+#undef FOUR_AT_ONCE
+#endif
+
 void rotate_point_list(ModelOp op, std::span<const vms_vector> replacements = {}) {
     g3_point* const points = Interp_point_list + op.first_point();
     const int replaced = std::min(op.count(), int(replacements.size()));
     for (int i = 0; i < replaced; ++i)
         g3_rotate_point_inline(points[i], replacements[i]);
+#ifdef __SSE2__
+    if (CAN_ROTATE_FOUR && op.count() - replaced >= POINTS_AT_ONCE)
+        return rotate_four_at_a_time(points, op.points(), replaced, op.count());
+#endif
     op.for_each_point(replaced, [points](int i, const vms_vector& point) { g3_rotate_point_inline(points[i], point); });
 }
 

@@ -64,6 +64,7 @@ public:
     // pm_points, pm_points_at
     int first_point() const { return opcode() == pm_points_at ? word(4) : 0; }
     vms_vector point(int i) const { return vector(points_start() + VECTOR_BYTES * i); }
+    const uint8_t* points() const { return bytes_ + points_start(); } // x, y and z of each, packed, in any alignment
     // Calls f(i, point(i)) for each point from `first` on.
     template <class F> void for_each_point(int first, F f) const { for_each_vector(points_start(), first, count(), f); }
 

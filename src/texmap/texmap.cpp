@@ -7,6 +7,10 @@
 #include "texmap/fillers.h"
 #include "texmap/linear_fill.h"
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 int Interpolation_method = INTERPOLATE_BY_DEPTH;
 int Current_seg_depth = 0;
 int Max_perspective_depth = 0;
@@ -448,6 +452,88 @@ template <bool CutOnTheLeft, class Draw>
         walk_cutting([&](const tmap_span& piece) { holes.fill_around(piece, fill); });
 }
 
+#ifdef __SSE2__
+// With AVX2 a model's row of five pixels or more looks its texels and their shades up eight at a time. A gather reads
+// a word for each byte: a texel's is the word that ends with it, so that a shift leaves the texel alone, and that word
+// reaches three bytes before the texture, which stay on the page where it begins unless the texture begins within
+// three bytes of a page's start. A shade's word reaches three bytes past its row, at most into the row above full
+// light, which the table has.
+bool can_gather_rows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool CAN_GATHER_ROWS = can_gather_rows();
+constexpr int MIN_GATHERED_PIXELS = 5;
+static_assert(GR_FADE_LEVELS > LIGHT_LEVELS);
+
+bool can_gather_rows_from(const uint8_t* texture) {
+    constexpr uintptr_t SMALLEST_PAGE = 4096;
+    return CAN_GATHER_ROWS && reinterpret_cast<uintptr_t>(texture) % SMALLEST_PAGE >= sizeof(int) - 1;
+}
+
+#define GATHERING [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// Keeps a constant in a register through a loop, where the compiler would load it again in every turn.
+GATHERING __m256i in_register(__m256i value) {
+    asm("" : "+x"(value));
+    return value;
+}
+
+// The pixels of eight texture coordinates, as `wrapping` gives them: the first four in the bottom word of the lower
+// half, the other four in the bottom word of the upper half.
+GATHERING __m256i gather_eight(__m256i us, __m256i vs, const uint8_t* texture, const uint8_t* shades) {
+    constexpr int FRACTION_BITS = 32 - TEXTURE_SHIFT, BYTES_BEFORE_A_TEXEL = sizeof(int) - 1;
+    const __m256i indices = _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(vs, FRACTION_BITS), TEXTURE_SHIFT),
+                                            _mm256_srli_epi32(us, FRACTION_BITS));
+    const __m256i texels = _mm256_srli_epi32(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture - BYTES_BEFORE_A_TEXEL), indices, 1),
+        8 * BYTES_BEFORE_A_TEXEL);
+    const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(shades), texels, 1);
+    return _mm256_shuffle_epi8(pixels, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
+                                                        0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+}
+
+// What gather_eight found, in order; `in_order` holds 0, 4 and anything.
+GATHERING void store_eight(uint8_t* to, __m256i found, __m256i in_order) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
+                     _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(found, in_order)));
+}
+
+// A texture coordinate at each of eight pixels, numbered from where it is `start`.
+GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
+    return _mm256_add_epi32(_mm256_set1_epi32(int(start)), _mm256_mullo_epi32(_mm256_set1_epi32(int(step)), pixels));
+}
+
+// At least four pixels from dest on, the first at u and v as `wrapping` gives them. Four to eight are looked up at
+// once, the first four and the last four, which may overlap; more go eight at a time, and the last eight may draw
+// some of the others again.
+[[gnu::target("avx2"), gnu::noinline]] void gather_evenly_lit_row(uint8_t* dest, int count, uint32_t u, uint32_t du,
+                                                                  uint32_t v, uint32_t dv, const uint8_t* texture,
+                                                                  const uint8_t* shades) {
+    if (count <= 8) {
+        const __m128i first = _mm_setr_epi32(0, 1, 2, 3);
+        const __m256i pixels = _mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(count - 4)), first);
+        const __m256i found = gather_eight(ramp(u, du, pixels), ramp(v, dv, pixels), texture, shades);
+        _mm_storeu_si32(dest, _mm256_castsi256_si128(found));
+        _mm_storeu_si32(dest + count - 4, _mm256_extracti128_si256(found, 1));
+        return;
+    }
+    const __m256i pixels = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i u_step = _mm256_set1_epi32(int(du * 8)), v_step = _mm256_set1_epi32(int(dv * 8));
+    const __m256i in_order = in_register(_mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    __m256i us = ramp(u, du, pixels), vs = ramp(v, dv, pixels);
+    uint8_t* const last = dest + count - 8;
+    for (; dest < last; dest += 8, us = _mm256_add_epi32(us, u_step), vs = _mm256_add_epi32(vs, v_step))
+        store_eight(dest, gather_eight(us, vs, texture, shades), in_order);
+    const uint32_t before_last = uint32_t(count - 8);
+    store_eight(
+        last,
+        gather_eight(ramp(u + before_last * du, du, pixels), ramp(v + before_last * dv, dv, pixels), texture, shades),
+        in_order);
+}
+#undef GATHERING
+#endif
+
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
 // Packing the corners into vectors would cost more than it saves.
@@ -481,6 +567,9 @@ template <bool CutOnTheLeft, class Draw>
     const y_bounds<EVENLY_LIT_VALUES> bounds{top, right_top, bottom_row};
     const uint8_t* const texture = start.pixptr;
     const uint8_t* const shades = gr_fade_row(f2i(start.fx_l)); // the light is clamped to the table
+#ifdef __SSE2__
+    const bool gathers = can_gather_rows_from(texture);
+#endif
     // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
     // the canvas, so do its spans, and they need no cutting, until a side turns back up, as only in a bent polygon.
     // On a canvas no wider than the table of reciprocals, nor do their widths need testing.
@@ -495,12 +584,22 @@ template <bool CutOnTheLeft, class Draw>
                 return;
             uint8_t* dest = pixels + row * pitch + first;
             uint32_t u = wrapping(left[U]), v = wrapping(left[V]);
+            const auto steps = [&] {
+                const fix per_pixel =
+                    on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
+                return std::pair(wrapping(times_reciprocal(right[U] - left[U], per_pixel)),
+                                 wrapping(times_reciprocal(right[V] - left[V], per_pixel)));
+            };
+#ifdef __SSE2__
+            if (count >= MIN_GATHERED_PIXELS && gathers) {
+                const auto [du, dv] = steps();
+                return gather_evenly_lit_row(dest, count, u, du, v, dv, texture, shades);
+            }
+#endif
             *dest = shades[texture[wrapping_index(u, v)]]; // a quarter of the rows have no more
             if (count == 1)
                 return;
-            const fix per_pixel = on_canvas ? fix_recip.data()[right_end - left_end] : reciprocal(right_end - left_end);
-            const uint32_t du = wrapping(times_reciprocal(right[U] - left[U], per_pixel));
-            const uint32_t dv = wrapping(times_reciprocal(right[V] - left[V], per_pixel));
+            const auto [du, dv] = steps();
             const uint8_t* const last = dest + count - 1;
             do
                 *++dest = shades[texture[wrapping_index(u += du, v += dv)]];

@@ -167,6 +167,41 @@ TEST_F(Model, CodeAtAnyAddressIsDrawnAlike) {
     }
 }
 
+// Points far out, whose differences from the eye wrap around, are rotated and coded as g3_rotate_point does it,
+// however many a list holds, wherever it starts, and whether a morph replaces some of them.
+TEST_F(Model, ListsOfPointsAreRotatedAsEachPointAlone) {
+    std::mt19937 random(3);
+    const auto anywhere = [&] { return std::uniform_real_distribution<double>(-32000, 32000)(random); };
+    for (int count = 1; count <= 13; ++count) {
+        for (const bool morphing : {false, true}) {
+            const int first = count % 3 * 5;
+            std::vector<Vec3> world(size_t(count), Vec3{});
+            for (Vec3& point : world)
+                point = {anywhere(), anywhere(), anywhere()};
+            const Bytes code = ModelList().points(world, first).assemble().bytes;
+            const std::vector<vms_vector> replacements(size_t(morphing ? count / 2 : 0),
+                                                       vms_vector{fix(random()), fix(random()), fix(random())});
+            const vms_angvec angles{fixang(random()), fixang(random()), fixang(random())};
+            g3_set_view_matrix({fix(random()), fix(random()), fix(random())}, vm_angles_2_matrix(angles), FIX_ONE);
+            points_.fill({});
+            if (morphing)
+                g3_draw_morphing_model(code.data(), bitmaps_, angles_.data(), FIX_ONE, replacements);
+            else
+                draw(code);
+
+            const ModelOp op(code.data());
+            for (int i = 0; i < count; ++i) {
+                g3_point expected{};
+                g3_rotate_point(expected, size_t(i) < replacements.size() ? replacements[size_t(i)] : op.point(i));
+                const g3_point& found = points_[size_t(first + i)];
+                ASSERT_EQ(vms_vector(found), vms_vector(expected)) << count << " points, point " << i;
+                ASSERT_EQ(found.codes, expected.codes) << count << " points, point " << i;
+                ASSERT_EQ(found.flags, 0) << count << " points, point " << i;
+            }
+        }
+    }
+}
+
 TEST(ModelCode, ChunksAreTheOffsetsOfOneList) {
     Bytes code = jointed_model(), copy = code;
     std::vector<model_chunk> chunks;
