@@ -1,5 +1,6 @@
 #include "graphics3d/interpreter.h"
 
+#include "core/processor.h"
 #include "graphics2d/canvas.h"
 #include "graphics3d/draw.h"
 #include "graphics3d/model_code.h"
@@ -25,11 +26,7 @@ fix face_light(const vms_vector& normal, fix object_light) {
 #ifdef __SSE2__
 // With AVX2 the points of a model are rotated and coded four at a time, by the same products and sums, so exactly as
 // g3_rotate_point_inline does.
-bool can_rotate_four() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool CAN_ROTATE_FOUR = can_rotate_four();
+const bool CAN_ROTATE_FOUR = has_avx2();
 constexpr int POINTS_AT_ONCE = 4;
 
 #define FOUR_AT_ONCE [[gnu::target("avx2"), gnu::always_inline]] inline

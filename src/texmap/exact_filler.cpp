@@ -8,6 +8,7 @@
 #include "texmap/exact_filler.h"
 
 #include "core/divider.h"
+#include "core/processor.h"
 #include "texmap/pen.h"
 
 #include <algorithm>
@@ -334,11 +335,7 @@ template <class AnyPen> [[gnu::always_inline]] inline void fill_eight_at_a_time(
 // begins within three bytes of a page's start: such a texture is divided eight pixels at a time instead.
 #define WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 
-bool can_gather() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool CAN_GATHER = can_gather();
+const bool CAN_GATHER = has_avx2();
 
 // Keeps a constant in a register through a loop, where the compiler would build it again in every turn.
 template <class T> WIDE T in_register(T value) {

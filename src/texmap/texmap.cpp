@@ -1,6 +1,7 @@
 #include "texmap/texmap.h"
 
 #include "core/divider.h"
+#include "core/processor.h"
 #include "graphics2d/draw.h"
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
@@ -458,11 +459,7 @@ template <bool CutOnTheLeft, class Draw>
 // reaches three bytes before the texture, which stay on the page where it begins unless the texture begins within
 // three bytes of a page's start. A shade's word reaches three bytes past its row, at most into the row above full
 // light, which the table has.
-bool can_gather_rows() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool CAN_GATHER_ROWS = can_gather_rows();
+const bool CAN_GATHER_ROWS = has_avx2();
 constexpr int MIN_GATHERED_PIXELS = 5;
 static_assert(GR_FADE_LEVELS > LIGHT_LEVELS);
 
