@@ -351,11 +351,12 @@ struct Line {
     fix at(int row) const { return offset + slope * row; }
 };
 
+constexpr int MIN_CUT_PIXELS = 3; // fewer are drawn rather than cut
+
 // Draws the rows from `row` to just before `end`, in which neither side turns a corner, from the sides' values at
 // `row` and their steps. A span that ends left of first_column is left out, and with CutOnTheLeft one that begins
-// left of it is cut there. Worked out from the row, a value costs the console a multiplication where stepping it would
-// cost a load and a store.
-constexpr int MIN_CUT_PIXELS = 3; // cutting fewer costs more than drawing them
+// MIN_CUT_PIXELS or more left of it is cut there. Worked out from the row, a value costs the console a multiplication
+// where stepping it would cost a load and a store.
 template <bool CutOnTheLeft, class Draw>
 [[gnu::always_inline]] inline void draw_perspective_rows(tmap_span& span, int row, int end, const PerspectiveValues& l,
                                                          const PerspectiveValues& ls, const PerspectiveValues& r,

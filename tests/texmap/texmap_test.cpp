@@ -87,11 +87,18 @@ TEST_F(Square, FarAwayIsFlatUnlessItHasHoles) {
     EXPECT_EQ(quadrant(2), test_color(HUE_BLUE));
 }
 
+// Only the exact filler's spans are cut on the left, as the others would find other texels from a later start.
 TEST_F(Square, KeepsToAsMuchOfTheClipWindowAsItsMapperKnows) {
     Window_clip_left = 140, Window_clip_top = 100, Window_clip_right = 169, Window_clip_bot = 129;
-    for (auto [depth, pixels] : {std::pair{1, 30 * 30}, {2, 61 * 40}, {3, SQUARE_PIXELS}}) {
+    const struct {
+        const char* family;
+        int depth, pixels;
+    } cases[] = {
+        {"c", 1, 30 * 30}, {"fp", 1, 40 * 30}, {"quad", 1, 40 * 30}, {"c", 2, 61 * 40}, {"c", 3, SQUARE_PIXELS}};
+    for (const auto& [family, depth, pixels] : cases) {
+        select_tmap(family);
         Current_seg_depth = depth;
-        EXPECT_EQ(draw(), pixels);
+        EXPECT_EQ(draw(), pixels) << family << " at depth " << depth;
         EXPECT_TRUE(depth == 3 || hue_of(screen_pixel(165, 105)) == HUE_GREEN); // not squeezed into the window
     }
 }
