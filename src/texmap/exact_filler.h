@@ -2,6 +2,10 @@
 // choice once at start-up; only the tests that hold each way to the plain rule make it again.
 #pragma once
 
+#include "texmap/fillers.h"
+#include "texmap/pen.h"
+
+#include <cstdint>
 #include <span>
 
 namespace exact_filler {
@@ -17,5 +21,21 @@ std::span<const Way> available_ways();
 
 Way chosen_way();
 bool choose_way(Way way); // false, choosing nothing, if the way is not available
+
+#ifdef __SSE2__
+// Gathering takes a span of eight pixels or more whose Z stays positive and whose U and 64 V do not wrap around.
+inline bool can_gather(const tmap_span& span) {
+    const int last = span.count - 1;
+    const int64_t last_u = span.fx_u + int64_t{span.fx_du_dx} * last;
+    const int64_t last_v = int64_t{span.fx_v << TEXTURE_SHIFT} + int64_t{span.fx_dv_dx << TEXTURE_SHIFT} * last;
+    const int64_t last_z = span.fx_z + int64_t{span.fx_dz_dx} * last;
+    return span.count >= 8 && span.fx_z > 0 && uint64_t(last_z - 1) < INT32_MAX && last_u == int32_t(last_u) &&
+           last_v == int32_t(last_v);
+}
+
+// The filler that the "c" filler, lit or not, sends such a span of the texture to, for a caller that can tell those
+// spans apart itself and spare each the choice; null unless it gathers from that texture.
+tmap_filler gathering_filler(bool lit, bool transparent, const uint8_t* texture);
+#endif
 
 } // namespace exact_filler

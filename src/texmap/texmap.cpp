@@ -4,6 +4,7 @@
 #include "graphics2d/draw.h"
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
+#include "texmap/exact_filler.h"
 #include "texmap/fillers.h"
 #include "texmap/linear_fill.h"
 
@@ -446,6 +447,14 @@ template <bool CutOnTheLeft, class Draw>
         else
             walk(draw, std::false_type{});
     };
+#ifdef __SSE2__
+    // Where the "c" filler gathers from this texture, the spans that it would gather go there straight.
+    if (holes.empty() && (fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight))
+        if (const tmap_filler gather =
+                exact_filler::gathering_filler(fill == c_tmap_scanline_per, span.transparent, span.pixptr))
+            return walk_cutting(
+                [&](const tmap_span& piece) { (exact_filler::can_gather(piece) ? gather : fill)(piece); });
+#endif
     if (holes.empty()) [[likely]]
         walk_cutting(fill);
     else
