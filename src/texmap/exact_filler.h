@@ -23,14 +23,18 @@ Way chosen_way();
 bool choose_way(Way way); // false, choosing nothing, if the way is not available
 
 #ifdef __SSE2__
-// Gathering takes a span of eight pixels or more whose Z stays positive and whose U and 64 V do not wrap around.
+// Gathering takes a span of eight pixels or more whose Z stays positive and whose U and 64 V do not wrap around. Told
+// by the flags of 32-bit arithmetic, this leaves to the others the few spans that move more than a word but end within
+// one.
 inline bool can_gather(const tmap_span& span) {
     const int last = span.count - 1;
-    const int64_t last_u = span.fx_u + int64_t{span.fx_du_dx} * last;
-    const int64_t last_v = int64_t{span.fx_v << TEXTURE_SHIFT} + int64_t{span.fx_dv_dx << TEXTURE_SHIFT} * last;
-    const int64_t last_z = span.fx_z + int64_t{span.fx_dz_dx} * last;
-    return span.count >= 8 && span.fx_z > 0 && uint64_t(last_z - 1) < INT32_MAX && last_u == int32_t(last_u) &&
-           last_v == int32_t(last_v);
+    int32_t u_move, v_move, z_move, last_u, last_v, last_z;
+    return span.count >= 8 && span.fx_z > 0 && !__builtin_mul_overflow(span.fx_dz_dx, last, &z_move) &&
+           !__builtin_add_overflow(span.fx_z, z_move, &last_z) && last_z > 0 &&
+           !__builtin_mul_overflow(span.fx_du_dx, last, &u_move) &&
+           !__builtin_add_overflow(span.fx_u, u_move, &last_u) &&
+           !__builtin_mul_overflow(span.fx_dv_dx << TEXTURE_SHIFT, last, &v_move) &&
+           !__builtin_add_overflow(span.fx_v << TEXTURE_SHIFT, v_move, &last_v);
 }
 
 // The filler that the "c" filler, lit or not, sends such a span of the texture to, for a caller that can tell those
