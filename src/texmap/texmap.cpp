@@ -106,6 +106,10 @@ template <class Times>
     return _mm_or_si128(_mm_andnot_si128(top_words, even), _mm_slli_epi64(odd, 32));
 }
 
+template <int Lane> [[gnu::always_inline]] inline fix lane(__m128i values) {
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(values, Lane));
+}
+
 // The steps of U, V, Z and L follow one another, to be stored at once.
 static_assert(offsetof(tmap_span, fx_dv_dx) == offsetof(tmap_span, fx_du_dx) + sizeof(fix) &&
               offsetof(tmap_span, fx_dz_dx) == offsetof(tmap_span, fx_du_dx) + 2 * sizeof(fix) &&
@@ -401,13 +405,24 @@ template <bool CutOnTheLeft, class Draw>
     // Here the differences across step down in a vector, with their steps found four at a time.
     __m128i across = _mm_setr_epi32(u_across.at(first_row), v_across.at(first_row), z_across.at(first_row), 0);
     const __m128i across_step = _mm_setr_epi32(u_across.slope, v_across.slope, z_across.slope, 0);
-    const auto step_across = [&] { across = _mm_add_epi32(across, across_step); };
+    // And so do the ends' X and light.
+    __m128i ends = _mm_setr_epi32(left_x.at(first_row), right_x.at(first_row), left_light.at(first_row),
+                                  right_light.at(first_row));
+    const __m128i ends_step = _mm_setr_epi32(left_x.slope, right_x.slope, left_light.slope, right_light.slope);
+    const auto step_across = [&] {
+        across = _mm_add_epi32(across, across_step);
+        ends = _mm_add_epi32(ends, ends_step);
+    };
 #else
     const auto step_across = [] {};
 #endif
     for (int y = first_row; y < end_row;
          ++y, row_start += pitch, span.fx_u += u.slope, span.fx_v += v.slope, span.fx_z += z.slope, step_across()) {
+#ifdef __SSE2__
+        const fix left_end = lane<0>(ends), right_end = lane<1>(ends);
+#else
         const fix left_end = left_x.at(y), right_end = right_x.at(y);
+#endif
         if (f2i(right_end) < first_column)
             continue;
         if (right_end < left_end) [[unlikely]]
@@ -420,8 +435,8 @@ template <bool CutOnTheLeft, class Draw>
         const int width = f2i(right_end) - f2i(left_end);
         const fix per_pixel = reciprocal(width);
 #ifdef __SSE2__
-        span.fx_l = limited_light(left_light.at(y), 0, MAX_PERSPECTIVE_LIGHT);
-        const fix light_change = limited_light(right_light.at(y), 0, MAX_PERSPECTIVE_LIGHT) - span.fx_l;
+        span.fx_l = limited_light(lane<2>(ends), 0, MAX_PERSPECTIVE_LIGHT);
+        const fix light_change = limited_light(lane<3>(ends), 0, MAX_PERSPECTIVE_LIGHT) - span.fx_l;
         const __m128i changes = _mm_insert_epi16(_mm_insert_epi16(across, light_change, 6), light_change >> 16, 7);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&span.fx_du_dx), times_reciprocal_four(changes, per_pixel));
 #else
