@@ -503,10 +503,7 @@ bool stays_within_a_word(Ramp ramp, int pixels) { return ramp.after(pixels) == i
 
 // Most spans. The others are divided a pixel at a time.
 template <bool Lit> bool try_gathering(const tmap_span& span) {
-    const Ramps ramps(span);
-    const int last = span.count - 1;
-    if (span.count < 8 || !is_positive_all_the_way(ramps.z, last) || !stays_within_a_word(ramps.u, last) ||
-        !stays_within_a_word(ramps.v, last) || !can_gather_from(span.pixptr))
+    if (!exact_filler::can_gather(span) || !can_gather_from(span.pixptr))
         return false;
     span.transparent ? fill_gathering<Lit, true>(span) : fill_gathering<Lit, false>(span);
     return true;
@@ -616,6 +613,17 @@ bool exact_filler::choose_way(Way way) {
     Chosen_way = way;
     return true;
 }
+
+#ifdef __SSE2__
+tmap_filler exact_filler::gathering_filler(bool lit, bool transparent, const uint8_t* texture) {
+    if (Chosen_way != Way::GATHERING || !can_gather_from(texture))
+        return nullptr;
+    static constexpr std::array<std::array<tmap_filler, 2>, 2> FILLS{
+        {{fill_gathering<false, false>, fill_gathering<false, true>},
+         {fill_gathering<true, false>, fill_gathering<true, true>}}};
+    return FILLS[lit][transparent];
+}
+#endif
 
 void c_tmap_scanline_per(const tmap_span& span) { fill_exact<true>(span); }
 

@@ -5,6 +5,7 @@
 #include "graphics2d/draw.h"
 #include "graphics2d/texture_cache.h"
 #include "texmap/edge_walk.h"
+#include "texmap/exact_filler.h"
 #include "texmap/fillers.h"
 #include "texmap/linear_fill.h"
 
@@ -78,17 +79,43 @@ template <class Values>
 }
 
 // Both the reciprocal and the product round towards zero, so the step cannot carry the light past its right end.
+[[gnu::always_inline]] inline fix limited_light(fix light, fix lowest, fix highest) {
+    if (uint32_t(light - lowest) <= uint32_t(highest - lowest)) [[likely]]
+        return light;
+    return light < lowest ? lowest : highest;
+}
+
 template <class Times>
 [[gnu::always_inline]] inline void set_light_step(tmap_span& span, fix left, fix right, Times times_per_pixel,
                                                   fix lowest, fix highest) {
-    const auto limited = [&](fix light) {
-        if (uint32_t(light - lowest) <= uint32_t(highest - lowest)) [[likely]]
-            return light;
-        return light < lowest ? lowest : highest;
-    };
-    span.fx_l = limited(left);
-    span.fx_dl_dx = times_per_pixel(limited(right) - span.fx_l);
+    span.fx_l = limited_light(left, lowest, highest);
+    span.fx_dl_dx = times_per_pixel(limited_light(right, lowest, highest) - span.fx_l);
 }
+
+#ifdef __SSE2__
+// times_reciprocal of four values at once. SSE2 multiplies words without their signs, so a negative value's product
+// has the reciprocal taken from its top word.
+[[gnu::always_inline]] inline __m128i times_reciprocal_four(__m128i values, fix reciprocal) {
+    const __m128i factor = _mm_set1_epi32(reciprocal), top_words = _mm_setr_epi32(0, -1, 0, -1);
+    const __m128i mends = _mm_and_si128(_mm_srai_epi32(values, 31), factor);
+    const auto rounded = [](__m128i product) {
+        return _mm_srli_epi64(_mm_add_epi64(product, _mm_srli_epi64(product, 48)), 16);
+    };
+    const __m128i even = rounded(_mm_sub_epi64(_mm_mul_epu32(values, factor), _mm_slli_epi64(mends, 32)));
+    const __m128i odd =
+        rounded(_mm_sub_epi64(_mm_mul_epu32(_mm_srli_epi64(values, 32), factor), _mm_and_si128(mends, top_words)));
+    return _mm_or_si128(_mm_andnot_si128(top_words, even), _mm_slli_epi64(odd, 32));
+}
+
+template <int Lane> [[gnu::always_inline]] inline fix lane(__m128i values) {
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(values, Lane));
+}
+
+// The steps of U, V, Z and L follow one another, to be stored at once.
+static_assert(offsetof(tmap_span, fx_dv_dx) == offsetof(tmap_span, fx_du_dx) + sizeof(fix) &&
+              offsetof(tmap_span, fx_dz_dx) == offsetof(tmap_span, fx_du_dx) + 2 * sizeof(fix) &&
+              offsetof(tmap_span, fx_dl_dx) == offsetof(tmap_span, fx_du_dx) + 3 * sizeof(fix));
+#endif
 
 // Looking for a texture's holes costs a few thousand instructions, as many as filling a few hundred pixels, and
 // looking for a span's, with the set-up of a second piece, costs about as much as filling a hundred. Shorter spans are
@@ -376,9 +403,28 @@ template <bool CutOnTheLeft, class Draw>
     span.fx_u = u.at(first_row);
     span.fx_v = v.at(first_row);
     span.fx_z = z.at(first_row);
+#ifdef __SSE2__
+    // Here the differences across step down in a vector, with their steps found four at a time.
+    __m128i across = _mm_setr_epi32(u_across.at(first_row), v_across.at(first_row), z_across.at(first_row), 0);
+    const __m128i across_step = _mm_setr_epi32(u_across.slope, v_across.slope, z_across.slope, 0);
+    // And so do the ends' X and light.
+    __m128i ends = _mm_setr_epi32(left_x.at(first_row), right_x.at(first_row), left_light.at(first_row),
+                                  right_light.at(first_row));
+    const __m128i ends_step = _mm_setr_epi32(left_x.slope, right_x.slope, left_light.slope, right_light.slope);
+    const auto step_across = [&] {
+        across = _mm_add_epi32(across, across_step);
+        ends = _mm_add_epi32(ends, ends_step);
+    };
+#else
+    const auto step_across = [] {};
+#endif
     for (int y = first_row; y < end_row;
-         ++y, row_start += pitch, span.fx_u += u.slope, span.fx_v += v.slope, span.fx_z += z.slope) {
+         ++y, row_start += pitch, span.fx_u += u.slope, span.fx_v += v.slope, span.fx_z += z.slope, step_across()) {
+#ifdef __SSE2__
+        const fix left_end = lane<0>(ends), right_end = lane<1>(ends);
+#else
         const fix left_end = left_x.at(y), right_end = right_x.at(y);
+#endif
         if (f2i(right_end) < first_column)
             continue;
         if (right_end < left_end) [[unlikely]]
@@ -388,18 +434,25 @@ template <bool CutOnTheLeft, class Draw>
         if (span.count <= 0) [[unlikely]]
             continue;
         span.dest = row_start + first;
+        const int width = f2i(right_end) - f2i(left_end);
+        const fix per_pixel = reciprocal(width);
+#ifdef __SSE2__
+        span.fx_l = limited_light(lane<2>(ends), 0, MAX_PERSPECTIVE_LIGHT);
+        const fix light_change = limited_light(lane<3>(ends), 0, MAX_PERSPECTIVE_LIGHT) - span.fx_l;
+        const __m128i changes = _mm_insert_epi16(_mm_insert_epi16(across, light_change, 6), light_change >> 16, 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&span.fx_du_dx), times_reciprocal_four(changes, per_pixel));
+#else
         const auto set_steps = [&](auto times) {
             span.fx_du_dx = times(u_across.at(y));
             span.fx_dv_dx = times(v_across.at(y));
             span.fx_dz_dx = times(z_across.at(y));
             set_light_step(span, left_light.at(y), right_light.at(y), times, 0, MAX_PERSPECTIVE_LIGHT);
         };
-        const int width = f2i(right_end) - f2i(left_end);
-        const fix per_pixel = reciprocal(width);
         if (HIGH_WORD_IS_FREE && width > 2) [[likely]]
             set_steps([high = per_pixel << 16](fix value) { return times_high_reciprocal(value, high); });
         else
             set_steps([per_pixel](fix value) { return times_reciprocal(value, per_pixel); });
+#endif
         if (const int hidden = first_column - first; CutOnTheLeft && hidden >= MIN_CUT_PIXELS) {
             const fix u_there = span.fx_u, v_there = span.fx_v, z_there = span.fx_z;
             skip_pixels(span, hidden);
@@ -448,6 +501,14 @@ template <bool CutOnTheLeft, class Draw>
         else
             walk(draw, std::false_type{});
     };
+#ifdef __SSE2__
+    // Where the "c" filler gathers from this texture, the spans that it would gather go there straight.
+    if (holes.empty() && (fill == c_tmap_scanline_per || fill == c_tmap_scanline_per_nolight))
+        if (const tmap_filler gather =
+                exact_filler::gathering_filler(fill == c_tmap_scanline_per, span.transparent, span.pixptr))
+            return walk_cutting(
+                [&](const tmap_span& piece) { (exact_filler::can_gather(piece) ? gather : fill)(piece); });
+#endif
     if (holes.empty()) [[likely]]
         walk_cutting(fill);
     else
