@@ -5,6 +5,10 @@
 #include <array>
 #include <bit>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One bit of the root a turn; for building the tables.
@@ -16,6 +20,14 @@ constexpr uint32_t floor_root(uint64_t value) {
     return root;
 }
 
+#ifdef __SSE2__
+// Near the square root of a positive value below 2^62. A machine with a floating-point unit finds it in one
+// instruction, from a double that rounds the value.
+uint32_t estimated_root(quad value) {
+    const __m128d rounded = _mm_set_sd(double(value));
+    return uint32_t(_mm_cvtsd_f64(_mm_sqrt_sd(rounded, rounded))); // without std::sqrt's test for a negative
+}
+#else
 // For each top byte, 2^30 / sqrt(x) in the middle of its range, where x is a word taken as a fraction from 1/4 to 1.
 constexpr auto INVERSE_ROOTS = [] {
     std::array<uint32_t, 256> table{};
@@ -29,13 +41,18 @@ uint32_t refine_inverse_root(uint32_t inverse, uint32_t x) {
     return high_product(inverse, (3u << 28) - high_product(high_product(inverse, x) * 2, inverse) / 2) << 3;
 }
 
-// The value must be positive.
-uint32_t rounded_root(quad value) {
+// Near the square root of a positive value below 2^62.
+uint32_t estimated_root(quad value) {
     const int shift = std::countl_zero(uint64_t(value)) / 2;
     const auto x = uint32_t(uint64_t(value) << 2 * shift >> 32);
     const uint32_t inverse = refine_inverse_root(refine_inverse_root(INVERSE_ROOTS[x >> 24], x), x);
+    return high_product(x, inverse) << 2 >> shift;
+}
+#endif
 
-    uint32_t root = high_product(x, inverse) << 2 >> shift;
+// The value must be positive, and below 2^62.
+uint32_t rounded_root(quad value) {
+    uint32_t root = estimated_root(value);
     quad remainder = quad(uint64_t(value) - uint64_t{root} * root);
     for (; remainder < 0; --root)
         remainder += 2 * quad{root} - 1;
