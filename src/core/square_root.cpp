@@ -20,14 +20,7 @@ constexpr uint32_t floor_root(uint64_t value) {
     return root;
 }
 
-#ifdef __SSE2__
-// Near the square root of a positive value below 2^62. A machine with a floating-point unit finds it in one
-// instruction, from a double that rounds the value.
-uint32_t estimated_root(quad value) {
-    const __m128d rounded = _mm_set_sd(double(value));
-    return uint32_t(_mm_cvtsd_f64(_mm_sqrt_sd(rounded, rounded))); // without std::sqrt's test for a negative
-}
-#else
+#ifndef __SSE2__
 // For each top byte, 2^30 / sqrt(x) in the middle of its range, where x is a word taken as a fraction from 1/4 to 1.
 constexpr auto INVERSE_ROOTS = [] {
     std::array<uint32_t, 256> table{};
@@ -40,19 +33,22 @@ constexpr auto INVERSE_ROOTS = [] {
 uint32_t refine_inverse_root(uint32_t inverse, uint32_t x) {
     return high_product(inverse, (3u << 28) - high_product(high_product(inverse, x) * 2, inverse) / 2) << 3;
 }
+#endif
 
-// Near the square root of a positive value below 2^62.
-uint32_t estimated_root(quad value) {
+// The value must be positive, and below 2^62. The root is first estimated, then mended.
+uint32_t rounded_root(quad value) {
+#ifdef __SSE2__
+    // A machine with a floating-point unit finds it in one instruction, from a double that rounds the value; this
+    // one spares std::sqrt's test for a negative.
+    const __m128d rounded = _mm_set_sd(double(value));
+    uint32_t root = uint32_t(_mm_cvtsd_f64(_mm_sqrt_sd(rounded, rounded)));
+#else
     const int shift = std::countl_zero(uint64_t(value)) / 2;
     const auto x = uint32_t(uint64_t(value) << 2 * shift >> 32);
     const uint32_t inverse = refine_inverse_root(refine_inverse_root(INVERSE_ROOTS[x >> 24], x), x);
-    return high_product(x, inverse) << 2 >> shift;
-}
-#endif
 
-// The value must be positive, and below 2^62.
-uint32_t rounded_root(quad value) {
-    uint32_t root = estimated_root(value);
+    uint32_t root = high_product(x, inverse) << 2 >> shift;
+#endif
     quad remainder = quad(uint64_t(value) - uint64_t{root} * root);
     for (; remainder < 0; --root)
         remainder += 2 * quad{root} - 1;
