@@ -226,9 +226,6 @@ void act_as_boss(AiFrame& frame) {
 }
 
 bool is_due(const AiFrame& frame) {
-    if (is_provoked(frame.local))
-        return true;
-
     const auto holds_back = [&](const Throttle& throttle) {
         return frame.distance > throttle.distance && frame.local.time_since_processed <= throttle.interval;
     };
@@ -240,6 +237,9 @@ bool is_due(const AiFrame& frame) {
 }
 
 Flow wait_for_turn(AiFrame& frame) {
+    // A provoked robot thinks every frame and its timer runs on, so that it is due at once when it calms down far away.
+    if (is_provoked(frame.local))
+        return Flow::go_on;
     if (!is_due(frame))
         return Flow::stop;
     // Starting a little below zero keeps robots from all falling due in the same frame.

@@ -157,7 +157,7 @@ private:
 
     bool hit_object(int objnum) {
         object& other = Objects[objnum];
-        const vms_vector contact = other.pos + (obj_.pos - other.pos) * fixdiv(other.size, other.size + obj_.size);
+        const vms_vector contact = other.pos + vm_vec_scale2(obj_.pos - other.pos, other.size, other.size + obj_.size);
         const vms_vector velocity = obj_.physics.velocity;
         collide_two_objects(obj_, other, contact);
 
@@ -199,6 +199,8 @@ void undo_passage_through_wall(object& ship, const vms_vector& start, int start_
 }
 
 void keep_inside_mine(object& obj) {
+    // Relinked where it lies: left in the list of a segment that does not hold it, it would start every later cast
+    // outside that segment and never move again.
     if (update_object_seg(obj))
         return;
 

@@ -320,6 +320,8 @@ private:
         SegmentPath path;
         Hit hit = fvi_sub(child, search.segnum, search.radius, path);
         if (hit.type == HIT_TYPE_NONE) {
+            // A branch that ends in no segment keeps no path, and must not wipe out the path of one that did:
+            // triggers fire along it.
             if (hit.segnum != -1) {
                 search.end_segnum = hit.segnum;
                 if (collecting_) {

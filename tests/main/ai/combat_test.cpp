@@ -154,6 +154,25 @@ TEST_F(Combat, DistantRobotsThinkLessOften) {
     }
 }
 
+// However long it has been provoked, a robot that calms down far away thinks at once, and only then waits its turn.
+TEST_F(Combat, AProvokedRobotsTimerRunsOnUntilItCalmsDown) {
+    build_arena(20);
+    FrameTime = ARENA_FRAME;
+    object& robot = add_robot(0, at(0, 0, 300), AI_BEHAVIOR_STILL);
+    ai_local& local = ai_local_of(robot);
+    set_awareness(local, AWARENESS_PLAYER_COLLISION, 10_fx);
+    local.time_since_processed = 5_fx;
+    do_ai_frame(robot);
+    EXPECT_EQ(local.awareness, AWARENESS_PLAYER_COLLISION);
+    EXPECT_EQ(local.time_since_processed, 5_fx + ARENA_FRAME);
+
+    local.awareness = AWARENESS_PLAYER_NOISE;
+    do_ai_frame(robot);
+    EXPECT_EQ(local.time_since_processed, -(ARENA_FRAME * (object_number(robot) & 3)) / 2);
+    do_ai_frame(robot);
+    EXPECT_EQ(local.time_since_processed, -(ARENA_FRAME * (object_number(robot) & 3)) / 2 + ARENA_FRAME);
+}
+
 TEST_F(Combat, DamagedRobotsDoNoHarm) {
     for (const int8_t gun : {-5, 100}) {
         object& robot = add_robot(0, at(gun / 20.0, 0, 40));

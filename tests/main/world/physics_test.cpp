@@ -1,11 +1,13 @@
 #include "support/listener.h"
 
 #include "main/ai/ai_state.h"
+#include "main/ai/robot_info.h"
 #include "main/game/controls.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
 #include "main/pilot/player_file.h"
+#include "main/weapons/vclip.h"
 #include "main/weapons/weapon_info.h"
 #include "main/world/movement.h"
 #include "main/world/physics.h"
@@ -134,6 +136,25 @@ TEST_F(Physics, StraysAreBroughtBackIntoTheMine) {
     EXPECT_TRUE(should_be_dead(lost));
     EXPECT_EQ(ship.pos, at(1, 2, 23));
     EXPECT_EQ(ship.segnum, 1);
+
+    // Filed where it lies, it flies on.
+    do_physics_sim(misfiled);
+    EXPECT_EQ(misfiled.pos, at(1 / 64.0, 0, 40));
+}
+
+// The spheres meet on the robot's skin, 2 from its centre, found without rounding the ratio of the sizes first.
+TEST_F(Physics, AShotFlashesWhereItMeetsARobot) {
+    Robot_info[0].hit_vclip = VCLIP_SMALL_EXPLOSION;
+    add_object(OBJECT_TYPE_ROBOT, 0, at(0, 0, 6), 2_fx);
+    object& shot = add_shot(ship, WEAPON_LASER_1, at(0, 0, 1), at(0, 0, 512), FIX_ONE);
+    shot.size = FIX_ONE;
+    do_physics_sim(shot);
+    ASSERT_EQ(shot.pos, at(0, 0, 3));
+    int flash = Highest_object_index;
+    while (flash > 0 && Objects[flash].type != OBJECT_TYPE_FIREBALL)
+        --flash;
+    ASSERT_EQ(Objects[flash].type, OBJECT_TYPE_FIREBALL);
+    EXPECT_EQ(Objects[flash].pos, at(0, 0, 4));
 }
 
 TEST_F(Physics, AShipThatSeepsThroughAClosedDoorIsPutBack) {
