@@ -12,7 +12,8 @@ bool is_printable(char c) { return c >= ' ' && c <= '~'; }
 
 std::string menu_line(std::string_view text, size_t longest) {
     std::string line(text);
-    std::ranges::replace_if(line, [](char c) { return !is_printable(c); }, ' ');
+    for (char& c : line)
+        c = is_printable(c) ? c : ' ';
     if (line.size() > longest) {
         line.resize(longest - std::min(longest, CUT_MARK.size()));
         line += CUT_MARK.substr(0, longest - line.size());

@@ -13,7 +13,7 @@ TEST(MenuLine, ShowsEveryByteButPrintableTextAsASpaceAndCutsWhatIsTooLong) {
     for (const auto& [text, longest, shown] : {
              Case{"plain text ~!", 20, "plain text ~!"},
              Case{"\n\n\nthree", 20, "   three"},
-             Case{"a\x01" "b\x04" "c\x7f\xff\x80", 20, "a b c   "},
+             Case{"a\001b\004c\177\377\200", 20, "a b c   "},
              Case{"", 0, ""},
              Case{"abcdefgh", 8, "abcdefgh"},
              Case{"abcdefghi", 8, "abcde..."},
