@@ -20,12 +20,13 @@ Your pilots, saved games and settings are in $home
 
   Menus    arrows move, Enter chooses, Esc goes back
            a pilot's name is typed with A, L, R, X and Y; Left deletes
+           Quit in the main menu ends the game
   Flight   arrows steer        W / S   forward / back
            Space fires         L       fires a missile
            Tab + arrows        slide   (Tab + Down also looks behind)
            Tab + Space / L     next gun / next missile
            A + Left / Right    bank    A + Space  flare    A + Enter  bomb    A + S  map
-           = / -  volume       Esc     leaves the game
+           = / -  volume       Esc     leaves for the main menu
 
 KEYS
 exec "$root/build/release/korvane" -window -hiresfont "$@"

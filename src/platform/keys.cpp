@@ -84,19 +84,6 @@ void set_state(int code, bool down) {
 
 unsigned next_entry(unsigned entry) { return (entry + 1) % KEY_BUFFER_SIZE; }
 
-int modifier_flag(int code) {
-    switch (code & KEY_CODE_MASK) {
-    case KEY_LSHIFT:
-    case KEY_RSHIFT: return KEY_SHIFTED;
-    case KEY_LALT:
-    case KEY_RALT: return KEY_ALTED;
-    case KEY_LCTRL:
-    case KEY_RCTRL: return KEY_CTRLED;
-    case KEY_DELETE: return KEY_WITH_DELETE;
-    default: return 0;
-    }
-}
-
 key_state* current_state(int code) {
     event_poll();
     return is_index_of(code, keyboard.keys) ? &keyboard.keys[code] : nullptr;
@@ -165,20 +152,19 @@ int key_inkey_press() {
         return typed.press == first.press && key_properties[typed.code & KEY_CODE_MASK].button == button;
     };
 
-    int code = first.code, own_modifiers = modifier_flag(first.code);
+    int code = first.code;
     unsigned kept = keyboard.head;
     for (unsigned entry = keyboard.head; entry != keyboard.tail; entry = next_entry(entry)) {
         const typed_key typed = keyboard.buffer[entry];
         if (of_this_press(typed)) {
             code = typed.code;
-            own_modifiers |= modifier_flag(typed.code);
         } else {
             keyboard.buffer[kept] = typed;
             kept = next_entry(kept);
         }
     }
     keyboard.tail = kept;
-    return code & ~own_modifiers;
+    return code;
 }
 
 int key_inkey() {

@@ -41,9 +41,8 @@ int key_peekkey();
 int key_inkey(); // sleeps a millisecond when there is none
 int key_inkey_time(fix& time_typed);
 int key_getch(); // waits for one
-// As key_inkey, but a press of a button that drives several keys comes as one code: the last that it queued (Esc for
-// Start, Enter for B, Tab for Select), without the flag of a modifier that the press itself put down. The front end
-// reads keys so, and one press is one action there.
+// As key_inkey, but a press of a button that drives several keys comes as one code: the last that it queued, flags and
+// all (Esc for Start, Enter for B, Alt+Tab for Select). The front end reads keys so, and one press is one action there.
 int key_inkey_press();
 
 int key_get_shift_status();

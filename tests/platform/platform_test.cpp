@@ -79,8 +79,10 @@ TEST(Keys, ButtonsTypeTheirCodesHighestFirst) {
 
 TEST(Keys, EachPressReachesTheMenusAsOneCode) {
     start_platform();
-    const std::pair<int, int> cases[] = {
-        {BUTTON_START, KEY_ESC}, {BUTTON_SELECT, KEY_TAB}, {BUTTON_B, KEY_ENTER}, {BUTTON_UP_LEFT, KEY_PAD7}};
+    const std::pair<int, int> cases[] = {{BUTTON_START, KEY_ESC},
+                                         {BUTTON_SELECT, KEY_ALTED | KEY_TAB},
+                                         {BUTTON_B, KEY_ENTER},
+                                         {BUTTON_UP_LEFT, KEY_PAD7}};
     for (const auto& [button, code] : cases) {
         tap_button(button);
         EXPECT_EQ(pressed_keys(), Codes{code}) << "button " << button;
@@ -92,7 +94,7 @@ TEST(Keys, EachPressReachesTheMenusAsOneCode) {
     press_button(BUTTON_SELECT);
     tap_button(BUTTON_START);
     release_button(BUTTON_SELECT);
-    EXPECT_EQ(pressed_keys(), (Codes{KEY_TAB, KEY_ALTED | KEY_ESC})) << "the Alt of another button stays";
+    EXPECT_EQ(pressed_keys(), (Codes{KEY_ALTED | KEY_TAB, KEY_ALTED | KEY_ESC})) << "the Alt of a held button stays";
 
     // The 31st event, which repeats A, is B's press: A's code lands between B's two.
     press_button(BUTTON_A);

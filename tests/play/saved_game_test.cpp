@@ -167,6 +167,24 @@ TEST(SavedGames, AGameNamedWithTheButtonsLoadsByThatName) {
     EXPECT_EQ(local_player().score, SECOND_SCORE);
 }
 
+// A description holds whatever bytes its file has: newlines, colour codes, bytes that no font draws.
+TEST(SavedGames, EveryDescriptionStandsOnItsOwnLineOfTheLoadScreen) {
+    const std::pair<int, std::string> slots[] = {
+        {4, std::string(12, '\n') + "hid"}, {5, "five"}, {6, "\x01six"}, {7, std::string(19, '\xff')}, {9, "nine"}};
+    for (const auto& [slot, description] : slots) {
+        Bytes file(PLAYER);
+        std::copy_n("KGSS\7", 5, file.begin());
+        std::ranges::copy(description, file.begin() + 8);
+        ASSERT_TRUE(replace_file("a.sg" + std::to_string(slot), file));
+    }
+
+    GameDriver game;
+    choose_load_game(game);
+    game.screenshot("save_4_odd_descriptions");
+    for (const char* shown : {"hid", "five", "six", "nine"})
+        EXPECT_TRUE(screen_shows(shown)) << shown;
+}
+
 TEST(SavedGames, OneMadeAtABriefingShowsItAgainAndStartsThatLevel) {
     play_in_another_process([](GameDriver& game) {
         game.start_flying();

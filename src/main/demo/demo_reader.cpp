@@ -12,6 +12,7 @@
 #include "main/game/palette_tint.h"
 #include "main/game/sequence.h"
 #include "main/menus/menu.h"
+#include "main/menus/menu_line.h"
 #include "main/multi/multi_game.h"
 #include "net/protocol/records.h"
 
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// Longer than any mission's name, and short enough for the line of the box that shows it.
+constexpr size_t LONGEST_MISSION_SHOWN = 16;
 
 void show_lines(std::initializer_list<const char*> lines) {
     std::vector<menu_item> items;
@@ -120,7 +124,8 @@ bool DemoReader::read_header(bool quiet_if_old) {
         return false;
     }
     if (!load_mission_by_name(header.mission)) {
-        show_lines({format_checked(txt(TXT_DEMO_NO_MISSION), {header.mission}).c_str()});
+        const std::string shown = menu_line(header.mission, LONGEST_MISSION_SHOWN);
+        show_lines({format_checked(txt(TXT_DEMO_NO_MISSION), {shown.c_str()}).c_str()});
         return false;
     }
     set_up_game(header);

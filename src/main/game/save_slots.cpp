@@ -12,6 +12,7 @@
 #include "main/data/text.h"
 #include "main/game/save_label.h"
 #include "main/menus/menu.h"
+#include "main/menus/menu_line.h"
 #include "main/menus/message_box.h"
 #include "main/pilot/pilot.h"
 
@@ -41,7 +42,9 @@ Slot read_slot(const std::string& file_name) {
     ByteReader in(bytes);
     in(slot.label);
     slot.used = in.ok() && slot.label.is_known();
-    if (!slot.used)
+    if (slot.used)
+        copy_text(slot.label.description, menu_line(field_text(slot.label.description)));
+    else
         copy_text(slot.label.description, txt(TXT_EMPTY));
     return slot;
 }

@@ -97,6 +97,7 @@ private:
         case KEY_ENTER:
         case KEY_PAD_ENTER:
         case KEY_EQUAL:
+            // Not typed as well: the key that closes a box would end the saved game's name in "=".
             choose_current();
             if (item)
                 adjust_value(*item, key);

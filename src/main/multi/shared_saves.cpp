@@ -7,6 +7,7 @@
 #include "main/game/game_mode.h"
 #include "main/game/player.h"
 #include "main/game/saved_game.h"
+#include "main/menus/menu_line.h"
 #include "main/menus/message_box.h"
 #include "main/multi/handlers.h"
 #include "main/multi/multi_game.h"
@@ -59,7 +60,7 @@ void multi_do_save_game(MessageReader& in) {
 void multi_save_game(int slot, int32_t game_id, const char* description) {
     if (level_is_ending())
         return;
-    hud_message(HUD_CLASS_GENERAL, "Saving game #%d, '%s'", slot, description);
+    hud_message(HUD_CLASS_GENERAL, "Saving game #%d, '%s'", slot, menu_line(description).c_str());
     const TimeStopped stopped;
     state_game_id = game_id;
     state_save_all_sub(save_slot_file(slot, true).c_str(), description, false);

@@ -11,6 +11,7 @@
 #include "main/weapons/weapon_select.h"
 #include "main/world/object.h"
 #include "support/game_driver.h"
+#include "support/screen_text.h"
 #include "support/short_mission.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,16 @@ TEST_F(ForeignDemo, EachFaultGetsOneMessage) {
     };
     for (const auto& [fault, file] : cases)
         EXPECT_EQ(play_through(file), 1) << fault;
+}
+
+TEST_F(ForeignDemo, AMissingMissionIsNamedOnOneLineOfTheScreen) {
+    ASSERT_TRUE(replace_file("try.dem", TeamDemo("@\n@\x01@" + std::string(249, 'W')).frames(4).end().bytes));
+    game.call([] { newdemo_start_playback("try.dem"); });
+    game.screenshot("demo_5_missing_mission");
+    EXPECT_TRUE(screen_shows("This demo needs the mission\n'@ @ @WWWWWWWW...', which was not found."));
+    game.type(KEY_ESC);
+    EXPECT_TRUE(game.call_finished());
+    EXPECT_EQ(Newdemo_state, DEMO_STATE_NONE);
 }
 
 TEST_F(ForeignDemo, ABadBackLengthEndsARewind) {

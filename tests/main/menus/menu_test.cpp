@@ -82,7 +82,7 @@ TEST_F(MenuTest, StartsAndWrapsPastTexts) {
 
     open(items, 1);
     game.tap({BUTTON_SELECT, BUTTON_B});
-    EXPECT_EQ(result, 2) << "Select is the next item";
+    EXPECT_EQ(result, 1) << "Select comes as Alt+Tab, which moves nothing";
 
     open(std::span(items).first(1));
     game.type_keys({KEY_UP, KEY_DOWN, KEY_ENTER});
