@@ -40,6 +40,7 @@ public:
     // The next bytes, in place; empty when fewer are left.
     std::span<const uint8_t> take(size_t count) {
         if (count > remaining()) {
+            ran_out_ = ran_out_ || !failed_;
             fail();
             return {};
         }
@@ -63,6 +64,8 @@ public:
     }
 
     bool ok() const { return !failed_; }
+    // Whether it failed for want of bytes, rather than at a value that a decoder refused.
+    bool ran_out() const { return ran_out_; }
     size_t position() const { return position_; }
     size_t size() const { return bytes_.size(); }
     size_t remaining() const { return bytes_.size() - position_; }
@@ -90,6 +93,7 @@ private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
     bool failed_ = false;
+    bool ran_out_ = false;
 };
 
 // Writes into a buffer of its own, which grows, or into the caller's, which never allocates and fails when it is full.

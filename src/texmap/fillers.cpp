@@ -73,7 +73,8 @@ constexpr auto fill_floating = [](auto pen, const tmap_span& span) {
             continue;
         }
         advance(BLOCK);
-        const double dx = (column - x) / BLOCK, dy = (fine_row - y) / BLOCK;
+        // The block's end is divided out: the reciprocal that serves the next start can miss it by a pixel.
+        const double dx = (u / z - x) / BLOCK, dy = (v / z - y) / BLOCK;
         for (int i = 0; i < BLOCK; ++i, x += dx, y += dy)
             pen.put(texel_index(whole_part(x), whole_part(y)));
     }

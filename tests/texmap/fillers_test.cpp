@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -68,12 +69,13 @@ protected:
     template <class Index> Row expected(const tmap_span& span, bool lit, Index index) {
         Row row;
         row.fill(BACKGROUND);
+        const auto first = span.dest - drawn_.data();
         for (int x = 0; x < span.count; ++x) {
             const int at = index(x), level = std::max((span.fx_l >> 8) + x * (span.fx_dl_dx >> 8), 0) >> 8;
             if (at < 0)
-                row[x] = drawn_[x];
+                row[first + x] = drawn_[first + x];
             else if (const uint8_t texel = texture_[at]; !span.transparent || texel != 255)
-                row[x] = lit ? gr_fade_row(level)[texel] : texel;
+                row[first + x] = lit ? gr_fade_row(level)[texel] : texel;
         }
         return row;
     }
@@ -88,6 +90,49 @@ int divided_index(const tmap_span& span, int x) {
     const fix u = span.fx_u + x * span.fx_du_dx, v = (span.fx_v + x * span.fx_dv_dx) * 64;
     const fix z = span.fx_z + x * span.fx_dz_dx;
     return z == 0 || z == -1 ? -1 : ((v / z) & 0xFC0) + ((u / z) & 63);
+}
+
+// The floating rule, worked pixel by pixel: exact pixels up to an address that is a multiple of 8, then blocks of 8
+// that step evenly from the exact value at their start to the quotient at their end. -1 where no integer holds a
+// coordinate.
+std::vector<int> floating_indices(const tmap_span& span) {
+    constexpr double UNIT = 1.0 / 65536;
+    const double du = span.fx_du_dx * UNIT, dv = span.fx_dv_dx * UNIT * 64, dz = span.fx_dz_dx * UNIT;
+    double u = span.fx_u * UNIT, v = span.fx_v * UNIT * 64, z = span.fx_z * UNIT;
+    const auto index = [](double column, double fine_row) {
+        const bool whole = std::fabs(column) < 0x1p31 && std::fabs(fine_row) < 0x1p31;
+        return whole ? (int(fine_row) & 0xFC0) | (int(column) & 63) : -1;
+    };
+    std::vector<int> indices;
+    for (int x = 0; x < span.count;) {
+        const double r = 1 / z;
+        const bool aligned = reinterpret_cast<uintptr_t>(span.dest + x) % 8 == 0;
+        if (span.count - x < 8 || !aligned) {
+            indices.push_back(index(u * r, v * r));
+            u += du, v += dv, z += dz, ++x;
+            continue;
+        }
+        double column = u * r, fine_row = v * r;
+        const double end_column = (u + 8 * du) / (z + 8 * dz), end_row = (v + 8 * dv) / (z + 8 * dz);
+        const double column_step = (end_column - column) / 8, row_step = (end_row - fine_row) / 8;
+        for (int i = 0; i < 8; ++i, column += column_step, fine_row += row_step)
+            indices.push_back(index(column, fine_row));
+        u += 8 * du, v += 8 * dv, z += 8 * dz, x += 8;
+    }
+    return indices;
+}
+
+// A block's end taken from the reciprocal instead misses by a pixel in about one span of four thousand here.
+TEST_F(Fillers, FloatingPointDividesAtTheEndOfEachBlock) {
+    for (int i = 0; i < 40000; ++i) {
+        tmap_span span = i % 3 ? wall_span() : wild_span();
+        span.dest += between(0, 7);
+        span.count = std::min(span.count, LONGEST - 7);
+        const bool lit = i % 4 != 0;
+        draw(lit ? c_fp_tmap_scanline_per : c_fp_tmap_scanline_per_nolight, span);
+        const std::vector<int> indices = floating_indices(span);
+        ASSERT_EQ(drawn_, expected(span, lit, [&](int x) { return indices[x]; })) << "span " << i;
+    }
 }
 
 class ExactFillers : public OnEachExactWay<Fillers> {};

@@ -191,7 +191,9 @@ void show_countdown(ByteReader& in) {
 void show_message(ByteReader& in) {
     char text[HUD_MESSAGE_MAX_LENGTH + 1];
     demo_text(in, text);
-    if (in.ok())
+    // A frame read while paused is only looked at, ahead of the one on show or to return to it. It shows its messages
+    // when it is played.
+    if (in.ok() && Newdemo_vcr_state != VCR_PAUSED)
         hud_message(HUD_CLASS_DEMO, "%s", text);
 }
 

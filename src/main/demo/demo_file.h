@@ -19,11 +19,15 @@ public:
     // Hands `decode` a reader at the current position, and moves on by what it has read. False when the reader has
     // failed, as it does anywhere outside the file.
     template <class Decode> [[nodiscard]] bool read(Decode decode) {
-        ByteReader in(window());
+        const std::span<const uint8_t> bytes = window();
+        ByteReader in(bytes);
         decode(in);
         position_ += in.ok() ? static_cast<int>(in.position()) : 0;
+        ran_into_end_ = in.ran_out() && position_ + std::ssize(bytes) == size_;
         return in.ok();
     }
+    // Whether the last read failed only because the file ends before the record does.
+    bool ran_into_end() const { return ran_into_end_; }
 
 private:
     // From the current position: at least the largest record, or the rest of the file.
@@ -35,4 +39,5 @@ private:
     std::vector<uint8_t> buffer_;
     int buffer_start_ = 0;
     int buffer_end_ = 0;
+    bool ran_into_end_ = false;
 };

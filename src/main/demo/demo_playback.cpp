@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/random.h"
+#include "main/cockpit/hud_message.h"
 #include "main/demo/demo_events.h"
 #include "main/demo/demo_reader.h"
 #include "main/demo/demo_record.h"
@@ -255,6 +256,7 @@ void newdemo_stop_playback() {
     change_playernum_to(0);
     copy_text(local_player().name, playback.nd_save_callsign);
     restore_view();
+    HUD_clear_messages(); // they were the demo's
     playback = {};
     Game_mode = GAME_MODE_GAME_OVER;
     Function_mode = FUNCTION_MODE_MENU;

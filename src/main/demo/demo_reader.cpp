@@ -2,6 +2,7 @@
 
 #include "core/bounds.h"
 #include "core/format.h"
+#include "core/scoped_value.h"
 #include "main/data/mission.h"
 #include "main/data/piggy.h"
 #include "main/data/text.h"
@@ -102,6 +103,14 @@ template <class Decode> void DemoReader::read(Decode decode) {
         stop_at_damage();
 }
 
+template <class Decode> bool DemoReader::read_up_to_cut(Decode decode) {
+    if (file_.read(decode))
+        return true;
+    if (!file_.ran_into_end())
+        stop_at_damage();
+    return false;
+}
+
 int DemoReader::percent_done() const {
     return file_.size() > 0 ? static_cast<int>(int64_t{file_.position()} * 100 / file_.size()) : 0;
 }
@@ -133,28 +142,50 @@ bool DemoReader::read_header(bool quiet_if_old) {
 }
 
 bool DemoReader::read_frame() {
+    if (at_end_ && cut_short_)
+        return false;
     begin_demo_scene();
     local_player().homing_distance = NO_HOMING_WEAPON;
+    const int events = file_.position();
     for (;;) {
         DemoEvent code;
-        read([&code](ByteReader& in) { in(code); });
+        if (!read_up_to_cut([&code](ByteReader& in) { in(code); }))
+            return stop_at_cut(events);
         switch (code) {
         case DEMO_EV_EOF:
             file_.seek(file_.position() - 1);
             if (!std::exchange(at_end_, true))
                 ++NewdemoFrameCount;
             return false;
-        case DEMO_EV_START_FRAME: read_frame_record(); return true;
-        case DEMO_EV_NEW_LEVEL: change_level(); break;
-        default: read([code](ByteReader& in) { play_demo_event(code, in); });
+        case DEMO_EV_START_FRAME:
+            if (!read_frame_record())
+                return stop_at_cut(events);
+            return true;
+        case DEMO_EV_NEW_LEVEL:
+            if (!change_level())
+                return stop_at_cut(events);
+            break;
+        default:
+            if (!read_up_to_cut([code](ByteReader& in) { play_demo_event(code, in); }))
+                return stop_at_cut(events);
         }
     }
 }
 
-void DemoReader::read_frame_record() {
+// The frame is shown with what there is of it, as the last, and the file waits at its events as at an end record.
+bool DemoReader::stop_at_cut(int events) {
+    file_.seek(events);
+    at_end_ = cut_short_ = true;
+    ++NewdemoFrameCount;
+    show_lines({txt(TXT_DEMO_ENDS_EARLY)});
+    return false;
+}
+
+bool DemoReader::read_frame_record() {
     int16_t back_length;
     int32_t next_number;
-    read([&](ByteReader& in) { in(back_length, next_number, frame_time_); });
+    if (!read_up_to_cut([&](ByteReader& in) { in(back_length, next_number, frame_time_); }))
+        return false;
     if (!level_loaded_)
         stop_at_damage();
     NewdemoFrameCount = next_number - 1;
@@ -162,13 +193,15 @@ void DemoReader::read_frame_record() {
         recorded_total_ += frame_time_;
     if (first_frame_ == 0)
         first_frame_ = file_.position();
+    return true;
 }
 
-void DemoReader::change_level() {
+bool DemoReader::change_level() {
     int8_t new_level, old_level;
-    read([&](ByteReader& in) { in(new_level, old_level); });
+    if (!read_up_to_cut([&](ByteReader& in) { in(new_level, old_level); }))
+        return false;
     if (Newdemo_vcr_state == VCR_PAUSED)
-        return;
+        return true;
     const bool backward = playing_backward();
     const int level = backward ? old_level : new_level;
     require_level(level);
@@ -177,11 +210,12 @@ void DemoReader::change_level() {
         uncloak_all_players();
     load_demo_level(level);
     level_loaded_ = true;
+    return true;
 }
 
 // Moves to the events of the frame before, if there is one. The first frame's record holds no usable length.
 bool DemoReader::step_back() {
-    const int frame_end = file_.position() + (at_end_ ? FRAME_RECORD_SIZE : 0);
+    const int frame_end = file_.position() + (at_end_ && !cut_short_ ? FRAME_RECORD_SIZE : 0);
     if (frame_end <= first_frame_)
         return false;
     int16_t length;
@@ -212,20 +246,22 @@ void DemoReader::return_to_previous_frame() {
 }
 
 void DemoReader::read_last_frame() {
-    int16_t block_length;
-    int8_t level;
+    int16_t block_length = 0;
+    int8_t level = 0;
+    DemoEvent code = DEMO_EV_START_FRAME;
+    DemoEnd end{.status = current_demo_status(Newdemo_game_mode)};
+    const int shown = file_.position();
     const int footer = file_.size() - DEMO_FOOTER_SIZE;
     file_.seek(footer);
-    read([&](ByteReader& in) { in(block_length, level); });
-    require_level(level);
-
-    const int end_record = footer - block_length - 1;
-    DemoEvent code;
-    DemoEnd end{.status = current_demo_status(Newdemo_game_mode)};
+    const int end_record = file_.read([&](ByteReader& in) { in(block_length, level); }) ? footer - block_length - 1 : 0;
     file_.seek(end_record);
-    read([&](ByteReader& in) { in(code, end); });
-    if (code != DEMO_EV_EOF || file_.position() != footer || !is_sound(end.status))
-        stop_at_damage();
+    if (!file_.read([&](ByteReader& in) { in(code, end); }) || code != DEMO_EV_EOF || file_.position() != footer ||
+        !is_sound(end.status)) {
+        file_.seek(shown);
+        wind_to_cut();
+        return;
+    }
+    require_level(level);
     if (level != Current_level_num)
         load_demo_level(level);
 
@@ -238,4 +274,11 @@ void DemoReader::read_last_frame() {
     read_frame();
     // Last, because the totals already hold whatever that frame's events add.
     show_demo_status(end.status, end.cloaked_players);
+}
+
+// Without an end record there is nothing to jump to, so the demo is wound on to where it stops.
+void DemoReader::wind_to_cut() {
+    const ScopedValue winding(Newdemo_vcr_state, VCR_FAST_FORWARD);
+    while (read_frame()) {
+    }
 }

@@ -30,14 +30,19 @@ public:
 
 private:
     template <class Decode> void read(Decode decode);
-    void read_frame_record();
-    void change_level();
+    // False when the file ends inside the record: the recording was cut short there. Other damage ends the playback.
+    template <class Decode> bool read_up_to_cut(Decode decode);
+    bool stop_at_cut(int events);
+    bool read_frame_record();
+    bool change_level();
     bool step_back();
+    void wind_to_cut();
 
     DemoFile file_;
     int first_frame_ = 0; // where its events begin; 0 until it has been reached
     bool level_loaded_ = false;
-    bool at_end_ = false; // the file then stands at the end record
+    bool at_end_ = false;    // the file then stands at the end record, or at the events of the frame that was cut
+    bool cut_short_ = false; // the file ends inside a frame, and has no end record
     fix frame_time_ = 0;
     fix recorded_total_ = 0;
 };

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,50 @@ TEST_F(StarterLevels, GrowAndTogetherShowEverythingTheGameHas) {
     EXPECT_EQ(trigger_flags, 0x3FF);
     EXPECT_EQ(secret_exits, (std::set{10, 21, 24}));
     EXPECT_GT(std::min({makers, hidden_doors, lava}), 0);
+}
+
+// The robot of the briefing's page that says "Practise on these".
+int practice_robot() {
+    const std::vector<uint8_t> script = cfload("briefing.tex").value();
+    const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
+    const size_t page = text.rfind("$R", text.find("Practise on these"));
+    return page == std::string_view::npos ? -1 : text[page + 2] - '0';
+}
+
+// By the number of segments between them, and through any door.
+std::vector<int> distances_from(int start) {
+    std::vector<int> distance(Num_segments, -1), queue{start};
+    distance[start] = 0;
+    for (size_t next = 0; next < queue.size(); ++next)
+        for (const int child : Segments[queue[next]].children)
+            if (in_range(child, Num_segments) && distance[child] < 0) {
+                distance[child] = distance[queue[next]] + 1;
+                queue.push_back(child);
+            }
+    return distance;
+}
+
+TEST_F(StarterLevels, TheFirstMineOpensWithTheRobotsThatTheBriefingHasBeginnersPractiseOn) {
+    constexpr int GANG_SPREAD = 4; // segments, across the room that holds the nearest robots
+    const int practice = practice_robot();
+    ASSERT_GE(practice, 0);
+    ASSERT_EQ(load_level(level_file_name(1)), 0);
+    const std::vector<int> distance = distances_from(ConsoleObject->segnum);
+    std::vector<std::pair<int, int>> robots; // distance and kind
+    for (const object& obj : objects())
+        if (obj.type == OBJECT_TYPE_ROBOT)
+            robots.emplace_back(distance[obj.segnum], obj.id);
+    std::ranges::sort(robots);
+    ASSERT_FALSE(robots.empty());
+
+    bool harder_further_in = false;
+    for (const auto& [how_far, kind] : robots) {
+        if (how_far <= robots.front().first + GANG_SPREAD)
+            EXPECT_EQ(kind, practice) << how_far << " segments in";
+        else
+            harder_further_in |= kind != practice;
+    }
+    EXPECT_TRUE(harder_further_in);
 }
 
 TEST_F(StarterLevels, ComeOutTheSameOnEveryRun) {

@@ -1,6 +1,7 @@
 // Demos built byte by byte: multiplayer ones, and damaged ones.
 #include "core/safe_file.h"
 #include "main/data/mission.h"
+#include "main/data/text.h"
 #include "main/demo/demo_playback.h"
 #include "main/game/game_clock.h"
 #include "main/game/game_mode.h"
@@ -197,6 +198,29 @@ TEST_F(ForeignDemo, AMissingMissionIsNamedOnOneLineOfTheScreen) {
     game.type(KEY_ESC);
     EXPECT_TRUE(game.call_finished());
     EXPECT_EQ(Newdemo_state, DEMO_STATE_NONE);
+}
+
+// As the recorder leaves a demo when the disk fills up: it stops inside a frame, and has no end record.
+TEST_F(ForeignDemo, OneCutShortPlaysAsFarAsItGoes) {
+    TeamDemo demo;
+    demo.frames(20).bytes.resize(demo.bytes.size() - 10); // inside the last frame's second ship
+    demo.write();
+    ASSERT_TRUE(game.wait_until(demo_playing, 50'000));
+    game.run_frames(3);
+
+    game.type(KEY_CTRLED | KEY_RIGHT);
+    EXPECT_TRUE(screen_shows(txt(TXT_DEMO_ENDS_EARLY)));
+    game.type(KEY_ESC);
+    ASSERT_TRUE(demo_playing());
+    EXPECT_EQ(std::tuple(NewdemoFrameCount, Newdemo_vcr_state), std::tuple(19, VCR_PAUSED));
+    game.tap(BUTTON_LEFT);
+    EXPECT_EQ(NewdemoFrameCount, 18);
+
+    game.tap(BUTTON_UP);
+    EXPECT_TRUE(game.wait_until([] { return screen_shows(txt(TXT_DEMO_ENDS_EARLY)); }, 1000));
+    EXPECT_EQ(NewdemoFrameCount, 19);
+    game.type(KEY_ESC);
+    EXPECT_FALSE(demo_playing());
 }
 
 TEST_F(ForeignDemo, ABadBackLengthEndsARewind) {

@@ -3,6 +3,7 @@
 #include "datagen/starter/catalog.h"
 #include "demo_parser.h"
 #include "main/ai/robot_info.h"
+#include "main/cockpit/hud_message.h"
 #include "main/data/polymodel.h"
 #include "main/demo/demo_naming.h"
 #include "main/demo/demo_playback.h"
@@ -176,6 +177,36 @@ TEST_F(Recording, ASlowOneGetsFramesInBetweenAndAFastOneIsThinnedOut) {
     maxfps = 4;
     game.run_frames(4);
     EXPECT_NEAR(NewdemoFrameCount - frame, 20, 3);
+}
+
+// Between the frames of a slow recording playback looks ahead and back again, reading each frame several times.
+TEST_F(Recording, ShowsEachMessageOnceAndTakesItsMessagesAlongWhenItEnds) {
+    maxfps = 10;
+    start();
+    game.run_frames(20);
+    game.call([] {
+        hud_message(HUD_CLASS_GENERAL, "Upper");
+        hud_message(HUD_CLASS_GENERAL, "Lower");
+    });
+    game.run_frames(5);
+    maxfps = 80;
+    game.run_frames(2);
+    stop("twice");
+    HUD_clear_messages();
+
+    maxfps = 40;
+    play();
+    int most_shown = 0;
+    game.each_frame([&] {
+        int shown = 0;
+        for (int position = 0; position < HUD_nmessages; ++position)
+            shown += std::string_view(hud_shown_message(position)) == "Upper";
+        most_shown = std::max(most_shown, shown);
+    });
+    EXPECT_TRUE(game.wait_until([] { return !demo_playing(); }, 10'000));
+    game.each_frame(nullptr);
+    EXPECT_EQ(most_shown, 1);
+    EXPECT_EQ(HUD_nmessages, 0) << "still on show: " << hud_shown_message(0);
 }
 
 TEST_F(Recording, ADeathIsShownFromItsCameraInTheLetterbox) {

@@ -8,9 +8,10 @@ namespace {
 
 constexpr int PLAYER_STARTS = 8, COOP_STARTS = 3;
 constexpr int ROBOT_KINDS_PER_LEVEL = 7;
-constexpr int LAST_GENTLE_STAGE = 3; // up to it there are spare shields, the more the earlier
-constexpr double ELBOW_ROOM = 7;     // around the centre of a segment that is to hold an object
-constexpr int POWERUP_OBJECT = 7;    // as what a robot contains
+constexpr int LAST_GENTLE_STAGE = 3;             // up to it there are spare shields, the more the earlier
+constexpr double ELBOW_ROOM = 7;                 // around the centre of a segment that is to hold an object
+constexpr int POWERUP_OBJECT = 7;                // as what a robot contains
+constexpr Robot PRACTICE_ROBOT = ROBOT_SURVEYOR; // what the briefing has a beginner practise on
 
 constexpr std::array KEY_POWERUPS{POWERUP_BLUE_KEY, POWERUP_GOLD_KEY, POWERUP_RED_KEY};
 
@@ -181,16 +182,21 @@ Behavior pick_behavior(Site& site, Robot type) {
     return site.dice.chance(0.45) ? Behavior::still : Behavior::normal;
 }
 
-// A room has a gang of mostly one kind. The newest kind gets every fourth room.
+// A room has a gang of mostly one kind. The newest kind gets every fourth room. In the first mine, the rooms just
+// behind the dock hold only the robots that the briefing sends a beginner to practise on.
 void place_gang(Site& site, const Room& room, int count) {
     const auto kinds = robots_of_stage(site.plan.stage);
     const Robot leader = (&room - site.rooms.data()) % 4 == 2 ? kinds.back() : site.dice.pick(kinds);
     const bool is_loner = leader == ROBOT_PORTER || leader == ROBOT_SAPPER;
+    const bool is_practice = site.plan.stage == 1 && room.depth == 1;
     for (int i = 0; i < count; ++i) {
         const auto segment = free_segment(site, room);
         if (!segment)
             return;
-        const Robot type = i == 0 || (!is_loner && site.dice.chance(0.55)) ? leader : site.dice.pick(kinds);
+        // Drawn as in any room, so that the practice changes the kinds and nothing else of the mine.
+        Robot type = i == 0 || (!is_loner && site.dice.chance(0.55)) ? leader : site.dice.pick(kinds);
+        if (is_practice)
+            type = PRACTICE_ROBOT;
         place_robot(site, *segment, type, pick_behavior(site, type), entrance_of(site, room));
 
         Object& placed = site.level.objects.back();
