@@ -54,7 +54,7 @@ public:
 
 private:
     static constexpr uint32_t EMPTY = ~0u; // no line has this number, as addresses have 32 bits
-    static constexpr uint32_t HINTS = 1024;
+    static constexpr uint32_t HINTS = 4096;
 
     int find(uint32_t line) {
         const uint32_t hinted = hints_[line % HINTS];
@@ -69,7 +69,7 @@ private:
         return -1;
     }
 
-    std::array<uint32_t, SETS * WAYS> tags_ = filled(EMPTY);
+    std::array<uint32_t, SETS* WAYS> tags_ = filled(EMPTY);
     std::array<bool, SETS * WAYS> dirty_{};
     std::array<uint8_t, SETS> next_{};
     std::array<uint16_t, HINTS> hints_{}; // a slot where each line was last seen, checked before the set is searched
@@ -85,23 +85,28 @@ private:
 class Tlb {
 public:
     bool hit(uint32_t page) {
-        if (page == last_)
+        if (pages_[hints_[page % HINTS]] == page)
             return true;
-        last_ = page;
-        if (std::find(pages_.begin(), pages_.end(), page) != pages_.end())
+        const auto entry = std::find(pages_.begin(), pages_.end(), page);
+        if (entry != pages_.end()) {
+            hints_[page % HINTS] = uint8_t(entry - pages_.begin());
             return true;
+        }
         pages_[next_] = page;
+        hints_[page % HINTS] = uint8_t(next_);
         next_ = (next_ + 1) % TLB_ENTRIES;
         return false;
     }
 
 private:
+    static constexpr uint32_t HINTS = 1024;
+
     std::array<uint32_t, TLB_ENTRIES> pages_ = [] {
         std::array<uint32_t, TLB_ENTRIES> pages{};
         pages.fill(~0u); // past the last page of a 32-bit address
         return pages;
     }();
-    uint32_t last_ = ~0u;
+    std::array<uint8_t, HINTS> hints_{}; // an entry where each page was last seen, checked before the others
     uint32_t next_ = 0;
 };
 
@@ -204,18 +209,18 @@ private:
 
 // What the timing needs to know of one ARM instruction, in the ARM9's five stages.
 struct Instruction {
-    uint32_t cycles = 1;      // when it runs, without stalls or a change of flow
-    uint32_t taken = 0;       // more when it changes the flow, and the pipeline fills again
-    uint32_t reads = 0;       // the registers whose values it needs, one bit each
-    uint32_t loads = 0;       // registers that a later instruction may have to wait for
-    uint32_t load_delay = 0;  // cycles that the next instruction would wait for them
+    uint32_t cycles = 1;     // when it runs, without stalls or a change of flow
+    uint32_t taken = 0;      // more when it changes the flow, and the pipeline fills again
+    uint32_t reads = 0;      // the registers whose values it needs, one bit each
+    uint32_t loads = 0;      // registers that a later instruction may have to wait for
+    uint32_t load_delay = 0; // cycles that the next instruction would wait for them
 };
 
 namespace decoding {
 constexpr uint32_t bit(uint32_t word, int at) { return (word >> at) & 1; }
 constexpr uint32_t reg(uint32_t word, int at) { return 1u << ((word >> at) & 15); }
 constexpr uint32_t PC = 1u << 15;
-constexpr uint32_t TO_PC_TAKEN = 2; // a branch, or a write to the pc: 3 cycles in all
+constexpr uint32_t TO_PC_TAKEN = 2;   // a branch, or a write to the pc: 3 cycles in all
 constexpr uint32_t LOAD_PC_TAKEN = 4; // a load into the pc: 5 cycles in all
 
 // Multiplies, swaps, halfword and double transfers, and the other instructions coded among data processing.
@@ -281,8 +286,7 @@ constexpr Instruction decode(uint32_t word) {
         return insn;
     }
     switch ((word >> 25) & 7) {
-    case 0:
-        return among_data_processing(word);
+    case 0: return among_data_processing(word);
     case 1: { // data processing with an immediate operand
         const uint32_t opcode = (word >> 21) & 15;
         const bool compares = opcode >= 8 && opcode <= 11;

@@ -42,10 +42,10 @@ TEST(CycleModel, WriteBufferDrainsInTheBackgroundAndStallsOnlyWhenFull) {
     EXPECT_EQ(full.read(20), 255u + 30);              // behind all that the buffer holds
 
     Memory burst(30);
-    EXPECT_EQ(burst.buffer(0, 64), 0u);  // leaves at 15
-    EXPECT_EQ(burst.buffer(1, 65), 1u);  // 17
-    EXPECT_EQ(burst.buffer(2, 96), 2u);  // another line: 32
-    EXPECT_EQ(burst.buffer(3, 66), 3u);  // the line before last: 47
+    EXPECT_EQ(burst.buffer(0, 64), 0u);   // leaves at 15
+    EXPECT_EQ(burst.buffer(1, 65), 1u);   // 17
+    EXPECT_EQ(burst.buffer(2, 96), 2u);   // another line: 32
+    EXPECT_EQ(burst.buffer(3, 66), 3u);   // the line before last: 47
     EXPECT_EQ(burst.buffer(60, 67), 60u); // the buffer has emptied, so no burst: 75
     EXPECT_EQ(burst.read(61), 75u + 30);
     burst.write_back(200);
@@ -68,18 +68,18 @@ TEST(CycleModel, CoreChargesWalksMissesAndWaitsToTheirCauses) {
 }
 
 TEST(CycleModel, BlockTiming) {
-    constexpr uint32_t ADD = 0xe0810002;      // add r0, r1, r2
+    constexpr uint32_t ADD = 0xe0810002;       // add r0, r1, r2
     constexpr uint32_t ADD_R2_R0 = 0xe2802001; // add r2, r0, #1
     constexpr uint32_t ADD_R3_R0 = 0xe2803001; // add r3, r0, #1
-    constexpr uint32_t MOV_R3 = 0xe3a03000;   // mov r3, #0
-    constexpr uint32_t LDRB = 0xe5d10000;     // ldrb r0, [r1]
-    constexpr uint32_t LDR = 0xe5910000;      // ldr r0, [r1]
+    constexpr uint32_t MOV_R3 = 0xe3a03000;    // mov r3, #0
+    constexpr uint32_t LDRB = 0xe5d10000;      // ldrb r0, [r1]
+    constexpr uint32_t LDR = 0xe5910000;       // ldr r0, [r1]
     struct Case {
         std::vector<uint32_t> words;
         uint32_t cycles, interlocks, taken;
     };
     const Case cases[] = {
-        {{ADD}, 1, 0, 2}, // a block that ends without a branch is charged as one when not followed on
+        {{ADD}, 1, 0, 2},        // a block that ends without a branch is charged as one when not followed on
         {{0xe0000291}, 3, 0, 2}, // mul r0, r1, r2
         {{0xe0203291}, 4, 0, 2}, // mla r0, r1, r2, r3
         {{0xe0c10392}, 4, 0, 2}, // smull r0, r1, r2, r3
@@ -89,21 +89,21 @@ TEST(CycleModel, BlockTiming) {
         {{LDRB, ADD_R2_R0}, 2, 2, 2},
         {{LDRB, MOV_R3, ADD_R2_R0}, 3, 1, 2},
         {{LDRB, ADD_R2_R0, ADD_R3_R0}, 3, 2, 2}, // the value is there by the second use
-        {{0xe1d100b0, 0xe3500000}, 2, 2, 2},    // ldrh r0, [r1]; cmp r0, #0
-        {{0xe1d100d0, 0xe3500000}, 2, 2, 2},    // ldrsb r0, [r1]; cmp r0, #0
+        {{0xe1d100b0, 0xe3500000}, 2, 2, 2},     // ldrh r0, [r1]; cmp r0, #0
+        {{0xe1d100d0, 0xe3500000}, 2, 2, 2},     // ldrsb r0, [r1]; cmp r0, #0
         {{LDR, ADD_R2_R0}, 2, 1, 2},
         {{LDR, MOV_R3, ADD_R2_R0}, 3, 0, 2},
-        {{LDR, 0xe5820000}, 2, 1, 2},           // str r0, [r2]: the stored value is waited for
-        {{LDR, 0xe5d02000}, 2, 1, 2},           // ldrb r2, [r0]: so is an address
-        {{0xe4910004, 0xe2812001}, 2, 0, 2},    // ldr r0, [r1], #4; add r2, r1, #1: the base is not loaded
-        {{0xe891000c, 0xe2830001}, 3, 1, 2},    // ldm r1, {r2, r3}; add r0, r3, #1: the last register loaded
-        {{0xe891000c, 0xe2820001}, 3, 0, 2},    // ldm r1, {r2, r3}; add r0, r2, #1
-        {{ADD, 0xeafffffe}, 2, 0, 2},           // b
-        {{0xe12fff1e}, 1, 0, 2},                // bx lr
-        {{0xe12fff33}, 1, 0, 2},                // blx r3
-        {{0xe1a0f00e}, 1, 0, 2},                // mov pc, lr
-        {{0xe49df004}, 1, 0, 4},                // ldr pc, [sp], #4
-        {{0xe8bd8010}, 2, 0, 4},                // ldm sp!, {r4, pc}
+        {{LDR, 0xe5820000}, 2, 1, 2},        // str r0, [r2]: the stored value is waited for
+        {{LDR, 0xe5d02000}, 2, 1, 2},        // ldrb r2, [r0]: so is an address
+        {{0xe4910004, 0xe2812001}, 2, 0, 2}, // ldr r0, [r1], #4; add r2, r1, #1: the base is not loaded
+        {{0xe891000c, 0xe2830001}, 3, 1, 2}, // ldm r1, {r2, r3}; add r0, r3, #1: the last register loaded
+        {{0xe891000c, 0xe2820001}, 3, 0, 2}, // ldm r1, {r2, r3}; add r0, r2, #1
+        {{ADD, 0xeafffffe}, 2, 0, 2},        // b
+        {{0xe12fff1e}, 1, 0, 2},             // bx lr
+        {{0xe12fff33}, 1, 0, 2},             // blx r3
+        {{0xe1a0f00e}, 1, 0, 2},             // mov pc, lr
+        {{0xe49df004}, 1, 0, 4},             // ldr pc, [sp], #4
+        {{0xe8bd8010}, 2, 0, 4},             // ldm sp!, {r4, pc}
     };
     for (const Case& c : cases) {
         const BlockTiming timing = time_block(c.words);
