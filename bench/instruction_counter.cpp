@@ -62,8 +62,10 @@ struct Counts {
     std::vector<uint64_t> laps; // each lap's instructions, in order
 };
 
-// The estimate of the console's cycles, in every lap and in the worst.
+// The estimate of the console's cycles, in every lap and in the worst. The model runs only in laps, so that the
+// harness's own work between them leaves the caches as the game left them.
 struct Cycles {
+    bool in_lap = false;
     cycle_model::Core core;
     uint64_t lap_start = 0, worst_lap = 0;
     std::array<uint64_t, cycle_model::COSTS> spent_at_start{}, spent{};
@@ -83,6 +85,8 @@ std::deque<BlockCost>& block_costs = *new std::deque<BlockCost>; // one for each
 const BlockCost* last_block = nullptr;
 
 void run_block(unsigned, void* data) {
+    if (!cycles.in_lap)
+        return;
     const BlockCost& block = *static_cast<const BlockCost*>(data);
     cycle_model::Core& core = cycles.core;
     if (last_block && last_block->end != block.start)
@@ -96,6 +100,8 @@ void run_block(unsigned, void* data) {
 }
 
 void access_memory(unsigned, uint32_t access, uint64_t address, void*) {
+    if (!cycles.in_lap)
+        return;
     if (qemu_plugin_mem_is_store(access))
         cycles.core.store(uint32_t(address));
     else
@@ -132,11 +138,14 @@ void count_block(PluginId, Block* block) {
 void start_lap() {
     for (auto& [name, count] : counts.functions)
         count.running = 0;
+    cycles.in_lap = true;
+    last_block = nullptr;
     cycles.lap_start = cycles.core.now();
     cycles.spent_at_start = cycles.core.spent();
 }
 
 void end_lap_cycles() {
+    cycles.in_lap = false;
     const uint64_t lap = cycles.core.now() - cycles.lap_start;
     cycles.laps.push_back(lap);
     cycles.worst_lap = std::max(cycles.worst_lap, lap);
