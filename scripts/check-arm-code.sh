@@ -14,10 +14,11 @@ later+='|[su]h?(asx|sax)|[su]q(asx|sax)'
 
 # offending OBJECT...: prints each instruction of the objects' code that the console lacks, with its object.
 offending() {
-    arm-linux-gnueabi-objdump -d --no-show-raw-insn "$@" |
-        awk -v later="^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\\\\.[nw])?$" '
-            /:[ \t]+file format / { object = $1 }
-            /^[ \t]+[0-9a-f]+:\t/ && $2 ~ later { print object " " $0 }'
+    # Decoded as for a later processor, so that every instruction shows by its name. LLVM's disassembler is used as
+    # it takes seconds where binutils' takes minutes over the tests' objects, with their thousands of sections.
+    llvm-objdump-14 -d --no-show-raw-insn --triple=armv7a "$@" |
+        awk '/:[ \t]+file format / { object = $1 } /^[ \t]+[0-9a-f]+:[ \t]/ { print $2 "\t" object " " $0 }' |
+        grep -E "^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\.[nw])?"$'\t' | cut -f 2- || true
     # The compiler marks what it targeted; an object built for a later processor shows even where its code is plain.
     arm-linux-gnueabi-readelf -A "$@" |
         awk -v object="$1" '/^File: / { object = $2 } /Tag_CPU_arch:/ && $2 !~ /^v4T?$/ { print object ": built for " $2 }'
@@ -38,7 +39,7 @@ check_the_check() {
     }
 }
 
-need_packages binutils-arm-linux-gnueabi
+need_packages binutils-arm-linux-gnueabi llvm-14
 check_the_check
 [ $# -gt 0 ] || set -- "$root/build/arm"
 mapfile -t objects < <(find "$@" -name sysroot -prune -o -path '*/CMakeFiles/[0-9]*' -prune -o -name '*.o' -print)
