@@ -63,9 +63,10 @@ struct Counts {
 };
 
 // The estimate of the console's cycles, in every lap and in the worst. The model runs only in laps, so that the
-// harness's own work between them leaves the caches as the game left them.
+// harness's own work between them leaves the caches as the game left them; like the counts, the first lap may begin
+// with the program.
 struct Cycles {
-    bool in_lap = false;
+    bool in_lap = true;
     cycle_model::Core core;
     uint64_t lap_start = 0, worst_lap = 0;
     std::array<uint64_t, cycle_model::COSTS> spent_at_start{}, spent{};
