@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game; docs/performance.md explains the figures.
-#   scripts/bench.sh [SCENE...]          one table of all the scenes, or of those named (such as Flying.Fight)
-#   scripts/bench.sh profile SCENE       where the scene's instructions went on ARM, in its last run; with
+#   scripts/bench.sh [SCENE...]          one table of all the scenes, or of those named (such as Flying.Fight); the
+#                                        console's cycles are estimated for a read from memory of
+#                                        KORVANE_MISS_CYCLES, 30 unless set
+#   scripts/bench.sh profile SCENE       where the scene's instructions and cycles went on ARM, in its last run; with
 #                                        KORVANE_PROFILE_LAP=N set during that run, lap N stands for the worst
 #   scripts/bench.sh loops [options]     times the fillers and the ray cast, with Google Benchmark's options
 #   scripts/bench.sh compile             only checks that the benchmarks still compile
@@ -9,6 +11,7 @@ source "$(dirname "$0")/common.sh"
 results=$root/build/bench/results
 host=$root/build/bench/bench
 arm=$root/build/arm/bench
+miss_cycles=${KORVANE_MISS_CYCLES:-30}
 
 # value FILE KEY: the last word of the line that starts with KEY.
 value() { awk -v key="$2 " 'index($0, key) == 1 { print $NF }' "$1"; }
@@ -17,7 +20,8 @@ millions() { awk -v n="$1" -v laps="${2:-1}" 'BEGIN { printf "%.2f", n / laps / 
 run_on_arm() {
     local emulator
     mapfile -t emulator <"$arm/emulator"
-    "${emulator[@]}" -d plugin -plugin "$host/libinstruction_counter.so,out=$results/$1.counts" \
+    "${emulator[@]}" -d plugin \
+        -plugin "$host/libinstruction_counter.so,out=$results/$1.counts,miss=$miss_cycles" \
         "$arm/scenes" --gtest_filter="$1" >"$results/$1.arm" 2>&1
 }
 
@@ -41,7 +45,7 @@ run_scenes() {
     wait
 }
 
-row() { printf '%-26s %6s %9s %9s %9s %7s %9s  %-8s %s\n' "$@"; }
+row() { printf '%-26s %6s %9s %9s %9s %9s %9s %7s %9s  %-8s %s\n' "$@"; }
 
 # Fails when the scene went wrong, or differs between the two machines.
 report() {
@@ -55,7 +59,8 @@ report() {
     [ ! -f "$files.callgrind" ] || host_mean=$(millions "$(value "$files.callgrind" totals:)" "$laps")
     [ "$hash" = "$(value "$files.host" 'figure hash')" ] || remark="DIFFERS ON THE HOST"
     row "$1" "$laps" "$(millions "$(value "$files.counts" total)" "$laps")" \
-        "$(millions "$(value "$files.counts" worst)")" "$host_mean" "$(value "$files.arm" 'figure allocations')" \
+        "$(millions "$(value "$files.counts" worst)")" "$(millions "$(value "$files.counts" cycles)" "$laps")" \
+        "$(millions "$(value "$files.counts" worst-cycles)")" "$host_mean" "$(value "$files.arm" 'figure allocations')" \
         "$(millions "$(value "$files.arm" 'figure memory')")" "$hash" "$remark"
     [ -z "$remark" ]
 }
@@ -63,7 +68,8 @@ report() {
 print_table() {
     local scene status=0
     echo "Instructions in millions a lap: a frame when flying, a second when waiting. Allocations are of all laps."
-    row scene laps 'ARM mean' 'ARM worst' 'host mean' allocs 'memory MB' hash ''
+    echo "Cycles are the console's, estimated for a read from memory of $miss_cycles cycles."
+    row scene laps 'ARM mean' 'ARM worst' 'cyc mean' 'cyc worst' 'host mean' allocs 'memory MB' hash ''
     for scene; do report "$scene" || status=1; done
     return $status
 }
@@ -71,6 +77,9 @@ print_table() {
 print_profile() {
     awk '$1 == "lap" && $3 > worst { worst = $3; lap = $2 } END { if (lap) print "the worst lap is number " lap }' \
         "$results/$1.counts"
+    echo "the console's cycles in the mean lap, in millions:"
+    awk -v laps="$(value "$results/$1.arm" 'figure laps')" '
+        $1 == "spent" { printf "%9.2f  %s\n", $3 / laps / 1e6, $2 }' "$results/$1.counts"
     echo "     mean  share worst lap"
     awk -v laps="$(value "$results/$1.arm" 'figure laps')" '
         $1 == "total" { total = $2 }
