@@ -86,6 +86,7 @@ int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
         return -1;
     const std::span<uint8_t> datagram = buffer.first(length);
     if (std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX)) {
+        peer_list.heard_from(ip_fromaddr);
         source = {ipx_MyAddress.network, ip_my_addrs.contains(ip_fromaddr) ? ipx_MyAddress.node : null_addr};
         std::shift_left(datagram.begin(), datagram.end(), GAME_DATA_PREFIX.size());
         return length - int(GAME_DATA_PREFIX.size());
@@ -109,10 +110,12 @@ bool relay_is_done(ip_peer& to, const ip_peer& about) {
     return relay.state == HANDSHAKE_DONE;
 }
 
-// The first request starts the introductions; a later one finds them done, or starts again those given up on.
+// The first request starts the introductions; a later one finds them done, or starts again those given up on. They are
+// sent again and again, to the joiner and about it, so only a request from the joiner's own address counts, and only
+// once that address has answered.
 bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
     ip_peer* joiner = peer_list.find_byid(node);
-    if (Network_send_objects || !joiner || !joiner->good_address)
+    if (Network_send_objects || !joiner || joiner->good_address != ip_fromaddr || !joiner->answered)
         return false;
     bool ready = true;
     for_each_other_player([&](const NodeAddress& other_node) {
@@ -125,10 +128,10 @@ bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
     return ready;
 }
 
-// Any of the peer's addresses counts: a relay can clear the good one at any time.
+// Only the address that the peer is reached at: any machine can name others among its own.
 bool ipx_ip_LastPacketCameFrom(const NodeAddress& node) {
     const ip_peer* peer = peer_list.find_byid(node);
-    return peer && peer->addrs.contains(ip_fromaddr);
+    return peer && peer->good_address == ip_fromaddr;
 }
 
 } // namespace

@@ -69,6 +69,11 @@ ip_handshake make_info_handshake() {
                           {ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs});
 }
 
+ip_handshake make_info_handshake(uint8_t state, uint32_t tag) {
+    const ip_identity self{ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs};
+    return {HANDSHAKE_INFO, state, self.id, self.version, tag, self};
+}
+
 ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state) {
     return make_handshake(HANDSHAKE_RELAY, state, other);
 }

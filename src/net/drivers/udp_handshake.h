@@ -51,6 +51,9 @@ uint32_t ip_random32();
 ip_handshake make_info_handshake();
 ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state);
 
+// About itself, with a tag chosen by the caller; it draws nothing from the game's generator.
+ip_handshake make_info_handshake(uint8_t state, uint32_t tag);
+
 std::vector<uint8_t> encode_handshake(const ip_handshake& handshake);
 
 // Nothing for a datagram that is no handshake, is of an unknown type or is cut short.

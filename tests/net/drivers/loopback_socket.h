@@ -1,4 +1,5 @@
-// A UDP socket on 127.0.0.1, with which a test plays the other end of a driver.
+// A UDP socket on a loopback address, 127.0.0.1 unless told otherwise, with which a test plays the other end of a
+// driver.
 #pragma once
 
 #include "datagen/format/bytes.h"
@@ -14,7 +15,7 @@ struct Datagram {
 
 class LoopbackSocket {
 public:
-    explicit LoopbackSocket(uint16_t port) { socket_.bind(address_of(port)); }
+    explicit LoopbackSocket(uint16_t port, uint8_t host = 1) { socket_.bind(address_of(port, host)); }
 
     int descriptor() const { return socket_.descriptor(); }
     void send(uint16_t port, const datagen::Bytes& bytes) const { socket_.send(bytes, address_of(port)); }
@@ -29,7 +30,10 @@ public:
     }
 
 private:
-    static sockaddr_in address_of(uint16_t port) { return {AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}}; }
+    // Every address of 127.0.0.0/8 is the loopback interface's.
+    static sockaddr_in address_of(uint16_t port, uint8_t host = 1) {
+        return {AF_INET, htons(port), {htonl(0x7F000000 | host)}, {}};
+    }
 
     Socket socket_{AF_INET, 0};
 };

@@ -8,20 +8,32 @@
 #include "support/virtual_clock.h"
 
 #include <cstdlib>
+#include <deque>
 
 using datagen::Bytes;
 
 namespace {
 
-constexpr uint16_t OWN_PORT = 31027, PEER_PORT = 40001, OTHER_PORT = 40002;
-constexpr NodeAddress PEER{1, 1, 1, 1, 1, 1}, OTHER{2, 2, 2, 2, 2, 2};
-constexpr size_t TYPE = 4, STATE = 5;
+constexpr uint16_t OWN_PORT = 31027, PEER_PORT = 40001, OTHER_PORT = 40002, STRANGER_PORT = 40003;
+constexpr uint8_t STRANGER_HOST = 77; // 127.0.0.77
+constexpr NodeAddress PEER{1, 1, 1, 1, 1, 1}, OTHER{2, 2, 2, 2, 2, 2}, STRANGER{7, 7, 7, 7, 7, 7};
+constexpr size_t TYPE = 4, STATE = 5, TAG = 14;
+constexpr uint32_t SOME_TAG = 0x01020304;
 
-Bytes handshake(int type, int state, const NodeAddress& sender) {
-    return Bytes{0xCF, 0x67, 0x9E, 0x71}.u8(type).u8(state).append(sender).u16_big(500).u32_big(0x01020304);
+Bytes handshake(int type, int state, const NodeAddress& sender, uint32_t tag = SOME_TAG) {
+    return Bytes{0xCF, 0x67, 0x9E, 0x71}.u8(type).u8(state).append(sender).u16_big(500).u32_big(tag);
 }
 Bytes entry(int host, int port) { return Bytes{6, 127, 0, 0}.u8(host).u16_big(port); }
-Bytes info(int state, const NodeAddress& sender) { return handshake(1, state, sender).u8(0); }
+Bytes info(int state, const NodeAddress& sender, uint32_t tag = SOME_TAG) {
+    return handshake(1, state, sender, tag).u8(0);
+}
+uint32_t tag_of(const Bytes& handshake) {
+    uint32_t tag = 0;
+    for (size_t i = TAG; i < TAG + 4; ++i)
+        tag = tag << 8 | handshake[i];
+    return tag;
+}
+bool is_handshake(const Bytes& datagram) { return datagram.size() > TAG + 4 && datagram[0] == 0xCF; }
 Bytes relay(int state, const NodeAddress& sender, const NodeAddress& about, int port) {
     return handshake(2, state, sender).append(about).u16_big(500).u8(1).append(entry(1, port));
 }
@@ -50,6 +62,28 @@ struct Udp : testing::Test {
         EXPECT_EQ(next_packet(), Bytes());
     }
 
+    // The peer's first words, and its answer if the driver asks it to show that it is there.
+    static void meet(const LoopbackSocket& socket, const NodeAddress& id) {
+        deliver(socket, info(0, id));
+        while (const std::optional<Datagram> sent = socket.receive())
+            if (is_handshake(sent->bytes) && sent->bytes[STATE] & 1)
+                deliver(socket, info(2, id, tag_of(sent->bytes)));
+    }
+
+    static std::vector<Bytes> drain(const LoopbackSocket& socket) {
+        std::vector<Bytes> received;
+        while (const std::optional<Datagram> sent = socket.receive())
+            received.push_back(sent->bytes);
+        return received;
+    }
+
+    // A join request, after which the game asks whether the joiner may come in.
+    static bool asks_to_join(const LoopbackSocket& socket) {
+        socket.send(OWN_PORT, game_data(Bytes(30, 71)));
+        next_packet();
+        return ipx_check_ready_to_join({}, PEER);
+    }
+
     static void let_seconds_pass(int seconds) {
         for (int tenths = 0; tenths < seconds * 10; ++tenths) {
             advance_clock(100);
@@ -66,13 +100,13 @@ TEST_F(Udp, AnswersAHandshakeWithItsTagAndOwnAddress) {
     EXPECT_EQ(node[1], 4);
     deliver(*peer, handshake(1, 1, PEER).u8(2).append(Bytes{4, 9, 9, 9, 9}).append(entry(7, 7)));
     EXPECT_EQ(peer->receive()->bytes, handshake(1, 2, node).u8(1).append(Bytes{6, 127, 0, 3, 4}).u16_big(OWN_PORT));
-    EXPECT_TRUE(peer_list.find_byid(PEER)->addrs.contains({{127, 0, 0, 7}, 7}));
+    EXPECT_TRUE(peer_list.find_byid(PEER)->claim->addrs.contains({{127, 0, 0, 7}, 7})); // once it has answered
     let_seconds_pass(5);
     EXPECT_FALSE(peer->receive());
 }
 
 TEST_F(Udp, CarriesPacketsAndKnowsWhoSentThem) {
-    deliver(*peer, info(0, PEER));
+    meet(*peer, PEER);
     ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
     EXPECT_EQ(peer->receive()->bytes, game_data({1, 2, 3}));
     ipx_send_internetwork_packet_data(Bytes(8193), null_network, PEER);
@@ -120,18 +154,28 @@ TEST_F(Udp, DropsBrokenHandshakesAndBoundsAddressLists) {
             crowded.append(entry(1, port));
         deliver(*peer, crowded);
     }
+    const std::vector<Bytes> asked = drain(*peer);
+    ASSERT_EQ(asked.size(), 1u); // the second came within the second
+    deliver(*peer, info(2, PEER, tag_of(asked[0])));
+
     const ip_peer& known = *peer_list.find_byid(PEER);
     EXPECT_EQ(known.addrs.entries().size(), 78u);
-    EXPECT_FALSE(known.good_address);
-    EXPECT_LE(encode_handshake(make_relay_handshake(known, HANDSHAKE_PENDING)).size(), MAX_DATAGRAM_SIZE);
+    EXPECT_EQ(known.good_address, (ip_addr{{127, 0, 0, 1}, PEER_PORT}));
+    const ip_identity told = known.introduction();
+    EXPECT_EQ(told.addrs.entries().size(), MAX_RELAYED_ADDRESSES);
+    EXPECT_EQ(told.addrs.entries().front(), known.good_address);
 }
 
-TEST_F(Udp, ReachesAThirdMachineWhenAskedAndThenSaysSo) {
-    deliver(*peer, info(0, PEER));
+TEST_F(Udp, ReachesAThirdMachineWhenAPlayerAsksAndThenSaysSo) {
+    meet(*peer, PEER);
+    Netgame.players[0].node = PEER;
+    Netgame.players[0].connected = CONNECT_PLAYING;
     deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
     EXPECT_FALSE(peer->receive());
-    EXPECT_EQ(other->receive()->bytes[STATE], 1);
-    deliver(*other, info(2, OTHER));
+    const Bytes greeting = other->receive()->bytes;
+    EXPECT_EQ(greeting[STATE], 1);
+    deliver(*other, info(2, OTHER, tag_of(greeting)));
+    EXPECT_FALSE(other->receive()) << "an answer is asked to answer";
 
     deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
     const Bytes answer = peer->receive()->bytes;
@@ -142,29 +186,41 @@ TEST_F(Udp, ReachesAThirdMachineWhenAskedAndThenSaysSo) {
 }
 
 TEST_F(Udp, AdmitsAJoinerOnceBothSidesHaveReachedEachOther) {
-    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER));
-    deliver(*peer, info(0, PEER));
-    deliver(*other, info(0, OTHER));
-    EXPECT_TRUE(ipx_check_ready_to_join({}, PEER));
+    EXPECT_FALSE(asks_to_join(*peer));
+    deliver(*peer, info(1, PEER));
+    EXPECT_EQ(peer->receive()->bytes[STATE], 2);
+    EXPECT_FALSE(asks_to_join(*peer)) << "its address has not answered";
+    const Bytes asked = peer->receive()->bytes;
+    EXPECT_EQ(asked[STATE], 1);
+    deliver(*peer, info(2, PEER, tag_of(asked)));
+    EXPECT_TRUE(asks_to_join(*peer));
 
+    meet(*other, OTHER);
     Netgame.players[1].node = OTHER;
     Netgame.players[1].connected = CONNECT_PLAYING;
-    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER));
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    EXPECT_FALSE(asks_to_join(stranger));
+    let_seconds_pass(2);
+    EXPECT_FALSE(peer->receive() || other->receive()) << "introduced at a stranger's request";
+
+    EXPECT_FALSE(asks_to_join(*peer));
     let_seconds_pass(2);
     EXPECT_EQ(peer->receive()->bytes[TYPE], 2);
     EXPECT_EQ(other->receive()->bytes[TYPE], 2);
     deliver(*peer, relay(0x40, PEER, OTHER, OTHER_PORT));
-    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER));
+    EXPECT_FALSE(asks_to_join(*peer));
+    deliver(stranger, relay(0x40, OTHER, PEER, PEER_PORT));
+    EXPECT_FALSE(asks_to_join(*peer)) << "taken from another address";
     deliver(*other, relay(0x40, OTHER, PEER, PEER_PORT));
-    EXPECT_TRUE(ipx_check_ready_to_join({}, PEER));
+    EXPECT_TRUE(asks_to_join(*peer));
 }
 
 TEST_F(Udp, IntroducesAJoinerAgainAfterGivingUp) {
-    deliver(*peer, info(0, PEER));
-    deliver(*other, info(0, OTHER));
+    meet(*peer, PEER);
+    meet(*other, OTHER);
     Netgame.players[1].node = OTHER;
     Netgame.players[1].connected = CONNECT_PLAYING;
-    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER));
+    EXPECT_FALSE(asks_to_join(*peer));
     let_seconds_pass(48); // eleven sends, three seconds apart, and then the introductions are given up
     for (const LoopbackSocket* socket : {&*peer, &*other}) {
         int sends = 0;
@@ -173,7 +229,7 @@ TEST_F(Udp, IntroducesAJoinerAgainAfterGivingUp) {
         EXPECT_EQ(sends, 11);
     }
 
-    EXPECT_FALSE(ipx_check_ready_to_join({}, PEER)); // the joiner's next request
+    EXPECT_FALSE(asks_to_join(*peer)); // the joiner's next request
     let_seconds_pass(2);
     for (const LoopbackSocket* socket : {&*peer, &*other}) {
         const std::optional<Datagram> sent = socket->receive();
@@ -182,7 +238,7 @@ TEST_F(Udp, IntroducesAJoinerAgainAfterGivingUp) {
     }
     deliver(*peer, relay(0x40, PEER, OTHER, OTHER_PORT));
     deliver(*other, relay(0x40, OTHER, PEER, PEER_PORT));
-    EXPECT_TRUE(ipx_check_ready_to_join({}, PEER));
+    EXPECT_TRUE(asks_to_join(*peer));
 }
 
 TEST_F(Udp, ReadsPortsAndReportsATakenOne) {
@@ -212,4 +268,124 @@ TEST_F(Udp, ListsItsInterfacesAndDropsItsOwnBroadcast) {
     ipx_send_broadcast_packet_data(Bytes(24, 36));
     EXPECT_TRUE(arch_ip_PacketReady());
     EXPECT_EQ(next_packet(), Bytes());
+}
+
+// One info in another's name used to move that peer's packets to its sender.
+TEST_F(Udp, AStrangerWhoClaimsAPeersIdGetsNoneOfItsPackets) {
+    meet(*peer, PEER);
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    for (const int state : {0, 1, 2}) {
+        deliver(stranger, info(state, PEER));
+        stranger.send(OWN_PORT, game_data(Bytes(30, 7)));
+        EXPECT_EQ(next_packet(), Bytes(30, 7));
+        EXPECT_FALSE(ipx_last_packet_came_from(PEER));
+    }
+    ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
+    const std::optional<Datagram> sent = peer->receive();
+    ASSERT_TRUE(sent) << "the packet went elsewhere";
+    EXPECT_EQ(sent->bytes, game_data({1, 2, 3}));
+
+    let_seconds_pass(40);
+    EXPECT_FALSE(peer->receive());
+    const std::vector<Bytes> answers = drain(stranger);
+    EXPECT_LE(answers.size(), 6u); // one for each of its datagrams at most
+    for (const Bytes& answer : answers)
+        EXPECT_TRUE(is_handshake(answer));
+}
+
+TEST_F(Udp, TakesIntroductionsOnlyFromAPlayerWhereItPlays) {
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    meet(*peer, PEER);
+    meet(stranger, STRANGER);
+    Netgame.players[0].node = PEER;
+    Netgame.players[0].connected = CONNECT_PLAYING;
+    Bytes nine = handshake(2, 1, PEER).append(OTHER).u16_big(500).u8(9);
+    for (int port = OTHER_PORT; port < OTHER_PORT + 9; ++port)
+        nine.append(entry(1, port));
+
+    for (const auto& [sender, introduction] :
+         {std::pair{&stranger, relay(1, STRANGER, OTHER, OTHER_PORT)}, // from one who does not play
+          {&stranger, relay(1, PEER, OTHER, OTHER_PORT)},              // in a player's name, from elsewhere
+          {&*peer, nine}})                                             // more addresses than a game has players
+        deliver(*sender, introduction);
+    let_seconds_pass(5);
+    EXPECT_FALSE(other->receive());
+    EXPECT_FALSE(peer_list.find_byid(OTHER));
+    EXPECT_TRUE(drain(*peer).empty());
+    EXPECT_TRUE(drain(stranger).empty());
+}
+
+// A router may give a peer a new port; the peer keeps its packets by answering from there.
+TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnswered) {
+    meet(*peer, PEER);
+    const LoopbackSocket moved(STRANGER_PORT, STRANGER_HOST);
+    const auto reaches = [](const LoopbackSocket& socket) {
+        ipx_send_internetwork_packet_data(Bytes{8}, null_network, PEER);
+        const std::optional<Datagram> sent = socket.receive();
+        return sent && sent->bytes == game_data({8});
+    };
+
+    deliver(moved, info(1, PEER, 0x77));
+    Bytes answer = handshake(1, 2, ipx_get_my_local_address(), 0x77).u8(1).append(Bytes{6, 127, 0, 3, 4});
+    EXPECT_EQ(drain(moved), std::vector<Bytes>{answer.u16_big(OWN_PORT)}) << "one answer, there and only there";
+    EXPECT_TRUE(reaches(*peer));
+    moved.send(OWN_PORT, game_data(Bytes(30, 9)));
+    EXPECT_EQ(next_packet(), Bytes(30, 9));
+    EXPECT_FALSE(ipx_last_packet_came_from(PEER));
+    const Bytes asked = moved.receive()->bytes;
+    EXPECT_EQ(asked[STATE], 1);
+    EXPECT_NE(tag_of(asked), 0x77u);
+
+    deliver(moved, info(2, PEER, tag_of(asked) ^ 1));
+    EXPECT_TRUE(reaches(*peer));
+    deliver(moved, info(2, PEER, tag_of(asked)));
+    EXPECT_TRUE(reaches(moved));
+    EXPECT_FALSE(peer->receive());
+    moved.send(OWN_PORT, game_data(Bytes(30, 9)));
+    next_packet();
+    EXPECT_TRUE(ipx_last_packet_came_from(PEER));
+}
+
+// A player who comes back from elsewhere is introduced with its new address, and is reached there once it answers.
+TEST_F(Udp, ANewAddressInAnIntroductionIsGreetedBeforeItIsVouchedFor) {
+    meet(*peer, PEER);
+    meet(*other, OTHER);
+    Netgame.players[0].node = PEER;
+    Netgame.players[0].connected = CONNECT_PLAYING;
+    const LoopbackSocket moved(STRANGER_PORT, STRANGER_HOST);
+    const Bytes introduction = handshake(2, 1, PEER).append(OTHER).u16_big(500).u8(1).append(entry(77, STRANGER_PORT));
+
+    deliver(*peer, introduction);
+    EXPECT_FALSE(peer->receive()) << "vouched for before it was reached";
+    const Bytes greeting = moved.receive()->bytes;
+    EXPECT_EQ(other->receive()->bytes, greeting);
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({8})) << "dropped while in doubt";
+
+    deliver(moved, info(2, OTHER, tag_of(greeting)));
+    deliver(*peer, introduction);
+    EXPECT_EQ(peer->receive()->bytes[STATE], 0x40);
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(moved.receive()->bytes, game_data({8}));
+}
+
+// One relay of 573 bytes used to bring 858 datagrams to the 78 addresses that it named.
+TEST_F(Udp, ARelayFromAStrangerSendsNothingToTheAddressesThatItNames) {
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    std::deque<LoopbackSocket> named;
+    Bytes crowded = handshake(2, 1, STRANGER).append(OTHER).u16_big(500).u8(78);
+    for (uint16_t port = 41000; port < 41078; ++port) {
+        named.emplace_back(port);
+        crowded.append(entry(1, port));
+    }
+    ASSERT_EQ(crowded.size(), 573u);
+    deliver(stranger, info(1, STRANGER));
+    deliver(stranger, crowded);
+    let_seconds_pass(40);
+
+    size_t elsewhere = 0;
+    for (const LoopbackSocket& socket : named)
+        elsewhere += drain(socket).size();
+    EXPECT_EQ(elsewhere, 0u);
+    EXPECT_LE(drain(stranger).size(), 2u);
 }
