@@ -2,6 +2,7 @@
 # Feeds damaged files and packets to the game's readers, under the sanitizers.
 #   scripts/fuzz.sh [seconds] [target...]    each target for so long (600); all of them when none is named
 #   scripts/fuzz.sh replay TARGET FILE...    just these inputs
+#   scripts/fuzz.sh compile                  only checks that the targets still compile
 # A target keeps its log, its corpus and the inputs that showed a fault in build/fuzz/runs/TARGET.
 source "$(dirname "$0")/common.sh"
 
@@ -10,6 +11,7 @@ runs=$root/build/fuzz/runs
 
 need_packages "${game_packages[@]}" libgtest-dev clang-14 libclang-rt-14-dev llvm-14
 build fuzz korvane_fuzz
+[ "${1:-}" != compile ] || exit 0
 
 if [ "${1:-}" = replay ]; then
     mapfile -t inputs < <(realpath "${@:3}")

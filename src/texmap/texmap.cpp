@@ -595,9 +595,15 @@ GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
 
 // The polygons of models are lit evenly. They are many and a few pixels wide, so the filler is compiled in, and what
 // the walk needs of the canvas is read once: every pixel written could otherwise have changed it.
-// Packing the corners into vectors would cost more than it saves.
-[[gnu::flatten, gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void map_evenly_lit(const tmap_span& start,
-                                                                                            g3_polygon polygon) {
+// Packing the corners into vectors would cost more than it saves; GCC is told so, and Clang, which builds only the
+// fuzz targets, has no such switch.
+#ifdef __clang__
+#define WITHOUT_PACKED_CORNERS
+#else
+#define WITHOUT_PACKED_CORNERS gnu::optimize("no-tree-slp-vectorize")
+#endif
+[[gnu::flatten, gnu::noinline, WITHOUT_PACKED_CORNERS]] void map_evenly_lit(const tmap_span& start,
+                                                                            g3_polygon polygon) {
     if (polygon.empty() || polygon.size() > MAX_POLYGON_POINTS)
         return;
     uint8_t* const pixels = frame_canvas.data;
@@ -632,7 +638,8 @@ GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
     // A side's steps round towards zero, so its rows stay between its corners: in a polygon whose corners all lie on
     // the canvas, so do its spans, and they need no cutting, until a side turns back up, as only in a bent polygon.
     // On a canvas no wider than the table of reciprocals, nor do their widths need testing.
-    const auto span_drawer = [&](auto on_canvas) {
+    const auto span_drawer = [&](auto whole_spans) {
+        static constexpr bool on_canvas = decltype(whole_spans)::value; // static, so that the drawer captures none
         return [&](int row, const auto& left, const auto& right) {
             if (right[X] < left[X] || (!on_canvas && unsigned(row) >= rows)) [[unlikely]]
                 return;
@@ -682,6 +689,7 @@ GATHERING __m256i ramp(uint32_t start, uint32_t step, __m256i pixels) {
         row = walk_sides(sides, row, FROM_THE_TOP, last_row, span_drawer(std::true_type{}), turns_back_up);
     walk_sides(sides, row, FROM_THE_TOP, last_row, span_drawer(std::false_type{}), never_stop);
 }
+#undef WITHOUT_PACKED_CORNERS
 
 [[gnu::noinline]] void map_linearly(tmap_span& span, g3_polygon polygon, bool lit) {
     const Corners<LINEAR_VALUES> corners(polygon, [](const g3_point* p) -> tmap_vertex<LINEAR_VALUES> {

@@ -13,7 +13,9 @@
 #include "play/campaign.h"
 #include "support/screen_text.h"
 
+#include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -43,12 +45,39 @@ struct Moment {
     vms_vector place = ConsoleObject->pos;
 };
 
-void expect_alike(const Moment& found, const Moment& expected) {
-    constexpr fix DRIFT = 10_fx; // the ship coasts for a frame or two
+void expect_alike(const Moment& found, const Moment& expected, fix drift = 0) {
     EXPECT_EQ(found.level, expected.level);
     EXPECT_EQ(found.keys, expected.keys);
-    EXPECT_LT(vm_vec_dist(found.place, expected.place), DRIFT);
+    EXPECT_LE(vm_vec_dist(found.place, expected.place), drift);
 }
+
+// A demo shows its flight up to two frames before the game was left: the move made in the frame in which Start was
+// pressed is never drawn, so never recorded, and playback ends when it reads the end, before it draws the frame that
+// it has just read. At 10 frames a second a ship at full speed covers some 12 units in two frames, so what a demo may
+// miss is measured: the ship's path over its last frames.
+class RecentPath {
+public:
+    explicit RecentPath(GameDriver& game) : game_(game) {
+        game_.each_frame([this] {
+            steps_ = {steps_[1], vm_vec_dist(ConsoleObject->pos, seen_)};
+            seen_ = ConsoleObject->pos;
+        });
+    }
+    RecentPath(const RecentPath&) = delete;
+    RecentPath& operator=(const RecentPath&) = delete;
+    ~RecentPath() { game_.each_frame(nullptr); }
+
+    // The path from two frames back (or three, if the last move was not seen) to `place`, with the demo's rounding.
+    fix length(const vms_vector& place) const {
+        constexpr fix ROUNDING = 1_fx; // a demo stores places to less than that
+        return steps_[0] + steps_[1] + vm_vec_dist(place, seen_) + ROUNDING;
+    }
+
+private:
+    GameDriver& game_;
+    vms_vector seen_ = ConsoleObject->pos;
+    std::array<fix, 2> steps_{};
+};
 
 // A stretch of the mission, to the first frames of the level with which the next stretch begins.
 struct Leg {
@@ -74,12 +103,16 @@ protected:
 
     void name_demo() { game.tap({BUTTON_A, BUTTON_B}); }
 
-    Moment leave() {
+    // Also gives how far from that moment the demo may end.
+    std::pair<Moment, fix> leave() {
+        const RecentPath path(game);
+        EXPECT_TRUE(game.run_frames(2));
         game.tap(BUTTON_START);
         const Moment last;
+        const fix drift = path.length(last.place);
         game.tap(BUTTON_B);
         name_demo();
-        return last;
+        return {last, drift};
     }
 
     // Left alone, the main menu plays a demo.
@@ -117,8 +150,8 @@ protected:
         ASSERT_TRUE(play.fly_for(30));
         const Moment saved = save();
         ASSERT_TRUE(play.fly_for(5));
-        const Moment left = leave();
-        expect_alike(watch_demo(), left);
+        const auto [left, drift] = leave();
+        expect_alike(watch_demo(), left, drift);
         restore();
         expect_alike(Moment{}, saved);
         EXPECT_EQ(local_player().score, saved.score); // which a demo gets wrong: it is suspended during the bonus

@@ -3,6 +3,7 @@
 #include "graphics3d/draw.h"
 #include "graphics3d/view.h"
 #include "support/test_screen.h"
+#include "texmap/fillers.h"
 #include "texmap/texmap.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,26 @@ namespace {
 constexpr TestHue QUADRANTS[] = {HUE_RED, HUE_GREEN, HUE_BLUE, HUE_YELLOW};
 constexpr int SQUARE_PIXELS = 61 * 61; // columns 130..190 of rows 90..150
 
+// The mapper's settings are globals, which these tests change: each leaves them as it found them.
+class MapperSettings {
+public:
+    MapperSettings() = default;
+    MapperSettings(const MapperSettings&) = delete;
+    MapperSettings& operator=(const MapperSettings&) = delete;
+    ~MapperSettings() {
+        Interpolation_method = method_, Current_seg_depth = depth_;
+        Max_perspective_depth = perspective_depth_, Max_linear_depth = linear_depth_;
+        cur_tmap_scanline_per = filler_, cur_tmap_scanline_per_nolight = unlit_filler_;
+        Gr_scanline_darkening_level = darkening_;
+    }
+
+private:
+    int method_ = Interpolation_method, depth_ = Current_seg_depth;
+    int perspective_depth_ = Max_perspective_depth, linear_depth_ = Max_linear_depth;
+    tmap_filler filler_ = cur_tmap_scanline_per, unlit_filler_ = cur_tmap_scanline_per_nolight;
+    int darkening_ = Gr_scanline_darkening_level;
+};
+
 class Square : public testing::Test {
 protected:
     Square() {
@@ -21,6 +42,9 @@ protected:
             for (int x = 0; x < 64; ++x)
                 texture_.row(y)[x] = test_color(QUADRANTS[y / 32 * 2 + x / 32]);
         texture_.avg_color = test_color(HUE_CYAN);
+        select_tmap("c");
+        Interpolation_method = INTERPOLATE_BY_DEPTH;
+        Current_seg_depth = 0;
         Max_perspective_depth = 1;
         Max_linear_depth = 2;
         g3_start_frame();
@@ -42,6 +66,7 @@ protected:
 
     static uint8_t quadrant(int index) { return screen_pixel(145 + index % 2 * 30, 105 + index / 2 * 30); }
 
+    const MapperSettings settings_;
     OwnedBitmap texture_{64, 64};
 };
 

@@ -39,7 +39,8 @@ void rotate(object& obj, const vms_angvec& angles) {
 void roll(object& obj, int angle) {
     if (angle == 0)
         return;
-    const auto [sin, cos] = fix_sincos(static_cast<fixang>(angle));
+    const SinCos bank = fix_sincos(static_cast<fixang>(angle));
+    const fix sin = bank.sin, cos = bank.cos; // not structured bindings, which some compilers cannot capture
     vms_matrix& m = obj.orient;
     const auto turn = [=](fix right, fix up) {
         return std::pair{fixquadadjust(quad{cos} * right + quad{sin} * up),
