@@ -7,6 +7,7 @@
 #include "main/game/player.h"
 #include "main/multi/bans.h"
 #include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
 #include "main/multi/restricted_join.h"
 #include "main/multi/version_exchange.h"
 #include "main/world/reactor.h"
@@ -54,6 +55,18 @@ bool sent_by(const netplayer_info& player) { return ipx_last_packet_came_from(pl
 // Not only by the master, nor only by the connected: machines notice a change at different times.
 bool sent_by_a_player() { return std::ranges::any_of(Netgame.players, sent_by); }
 
+// Only the master lets players in, so only the master tells of a new one.
+bool sent_by_the_master() {
+    const std::optional<int> master = network_whois_master();
+    return master && sent_by(Netgame.players[*master]);
+}
+
+// A player speaks for itself at a level's end, and the master also for those it has found silent. Nobody speaks for
+// this machine.
+bool may_speak_for(int player_num) {
+    return is_peer(player_num) && (sent_by(Netgame.players[player_num]) || sent_by_the_master());
+}
+
 void process_join_request(const sequence_packet& request) {
     const netplayer_info& joiner = request.player;
     if (Network_status == NETSTATUS_PLAYING && network_hear_repeated_request(request))
@@ -93,7 +106,7 @@ void process_sequence_packet(const sequence_packet& packet) {
     case NETPKT_JOIN_REQUEST:
     case NETPKT_JOIN_REQUEST_EXT: process_join_request(packet); break;
     case NETPKT_NEW_PLAYER:
-        if (sent_by_a_player())
+        if (sent_by_the_master())
             network_new_player(packet);
         break;
     case NETPKT_DUMP:
@@ -123,7 +136,8 @@ void network_process_packet(PacketBytes packet) {
             multi_process_bigdata(packet.subspan(1));
         break;
     case NETPKT_ENDLEVEL:
-        if (const auto record = receive_endlevel_packet(packet); record && is_in_level() && sent_by_a_player())
+        if (const auto record = receive_endlevel_packet(packet);
+            record && is_in_level() && may_speak_for(record->player_num))
             network_read_endlevel_packet(*record);
         break;
     case NETPKT_SYNC:
