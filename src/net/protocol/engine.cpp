@@ -20,6 +20,7 @@
 #include "net/protocol/object_transfer.h"
 #include "net/protocol/roster.h"
 #include "net/protocol/wire.h"
+#include "platform/timer.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ bool Network_allow_radar = false;
 namespace {
 
 constexpr int HIGHEST_SOCKET = 0x8000;
+constexpr fix MASTER_SILENCE = 2_fx;
 
 using PacketBuffer = std::array<uint8_t, MAX_DATAGRAM_SIZE>;
 
@@ -55,10 +57,25 @@ bool sent_by(const netplayer_info& player) { return ipx_last_packet_came_from(pl
 // Not only by the master, nor only by the connected: machines notice a change at different times.
 bool sent_by_a_player() { return std::ranges::any_of(Netgame.players, sent_by); }
 
-// Only the master lets players in, so only the master tells of a new one.
+// Frames come several times a second from a player who is still there.
+bool has_fallen_silent(int player_num) {
+    const fix now = timer_get_fixed_seconds();
+    const fix last = LastPacketTime[player_num];
+    return last != 0 && last <= now && now - last > MASTER_SILENCE;
+}
+
+// Only the master lets players in, so only the master tells of a new one. A master who has left may not have been
+// counted out here yet, and one that has been silent for a while does not stand in the way of its successor.
 bool sent_by_the_master() {
-    const std::optional<int> master = network_whois_master();
-    return master && sent_by(Netgame.players[*master]);
+    for (int i = 0; i < Netgame.numplayers; ++i) {
+        if (Netgame.players[i].connected == CONNECT_GONE)
+            continue;
+        if (sent_by(Netgame.players[i]))
+            return true;
+        if (i == Player_num || !has_fallen_silent(i))
+            return false;
+    }
+    return false;
 }
 
 // A player speaks for itself at a level's end, and the master also for those it has found silent. Nobody speaks for

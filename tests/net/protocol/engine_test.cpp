@@ -540,6 +540,29 @@ TEST(Joining, HearsOfNewPlayersFromTheMasterAndOfEachPlayerFromItself) {
     EXPECT_EQ(Players[1].connected, CONNECT_GONE);
 }
 
+// A master may have left without its last words arriving here: once it has been silent for a while, it no longer
+// stands in the way of its successor, who may let somebody in before this machine counts the old master out.
+TEST(Joining, HearsOfANewPlayerFromTheSuccessorOfASilentMaster) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    const auto only_player_1_speaks_for = [&](int milliseconds) {
+        for (; milliseconds > 0; milliseconds -= 500) {
+            net.deliver(2, frame_of(1));
+            net.wait(500);
+        }
+    };
+    net.deliver(1, frame_of(0));
+    only_player_1_speaks_for(1500);
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(N_players, 3);
+    only_player_1_speaks_for(1000);
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(N_players, 4);
+    EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
+}
+
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
     net.host_game_with(1);
     net.press(BUTTON_A);
