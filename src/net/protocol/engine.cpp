@@ -7,6 +7,7 @@
 #include "main/game/player.h"
 #include "main/multi/bans.h"
 #include "main/multi/multi_game.h"
+#include "main/multi/peers.h"
 #include "main/multi/restricted_join.h"
 #include "main/multi/version_exchange.h"
 #include "main/world/reactor.h"
@@ -19,6 +20,7 @@
 #include "net/protocol/object_transfer.h"
 #include "net/protocol/roster.h"
 #include "net/protocol/wire.h"
+#include "platform/timer.h"
 
 #include <algorithm>
 
@@ -39,6 +41,7 @@ bool Network_allow_radar = false;
 namespace {
 
 constexpr int HIGHEST_SOCKET = 0x8000;
+constexpr fix MASTER_SILENCE = 2_fx;
 
 using PacketBuffer = std::array<uint8_t, MAX_DATAGRAM_SIZE>;
 
@@ -53,6 +56,33 @@ bool sent_by(const netplayer_info& player) { return ipx_last_packet_came_from(pl
 
 // Not only by the master, nor only by the connected: machines notice a change at different times.
 bool sent_by_a_player() { return std::ranges::any_of(Netgame.players, sent_by); }
+
+// Frames come several times a second from a player who is still there.
+bool has_fallen_silent(int player_num) {
+    const fix now = timer_get_fixed_seconds();
+    const fix last = LastPacketTime[player_num];
+    return last != 0 && last <= now && now - last > MASTER_SILENCE;
+}
+
+// Only the master lets players in, so only the master tells of a new one. A master who has left may not have been
+// counted out here yet, and one that has been silent for a while does not stand in the way of its successor.
+bool sent_by_the_master() {
+    for (int i = 0; i < Netgame.numplayers; ++i) {
+        if (Netgame.players[i].connected == CONNECT_GONE)
+            continue;
+        if (sent_by(Netgame.players[i]))
+            return true;
+        if (i == Player_num || !has_fallen_silent(i))
+            return false;
+    }
+    return false;
+}
+
+// A player speaks for itself at a level's end, and the master also for those it has found silent. Nobody speaks for
+// this machine.
+bool may_speak_for(int player_num) {
+    return is_peer(player_num) && (sent_by(Netgame.players[player_num]) || sent_by_the_master());
+}
 
 void process_join_request(const sequence_packet& request) {
     const netplayer_info& joiner = request.player;
@@ -93,7 +123,7 @@ void process_sequence_packet(const sequence_packet& packet) {
     case NETPKT_JOIN_REQUEST:
     case NETPKT_JOIN_REQUEST_EXT: process_join_request(packet); break;
     case NETPKT_NEW_PLAYER:
-        if (sent_by_a_player())
+        if (sent_by_the_master())
             network_new_player(packet);
         break;
     case NETPKT_DUMP:
@@ -123,7 +153,8 @@ void network_process_packet(PacketBytes packet) {
             multi_process_bigdata(packet.subspan(1));
         break;
     case NETPKT_ENDLEVEL:
-        if (const auto record = receive_endlevel_packet(packet); record && is_in_level() && sent_by_a_player())
+        if (const auto record = receive_endlevel_packet(packet);
+            record && is_in_level() && may_speak_for(record->player_num))
             network_read_endlevel_packet(*record);
         break;
     case NETPKT_SYNC:

@@ -16,12 +16,15 @@
 #include "main/world/geometry.h"
 #include "main/world/object.h"
 #include "main/world/wall.h"
+#include "net/drivers/socket.h"
+#include "net/drivers/udp_driver.h"
 #include "net/protocol/engine.h"
 #include "support/corridor.h"
 #include "support/front_end.h"
 #include "support/network_lab.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <netdb.h>
 
 namespace {
@@ -126,6 +129,24 @@ TEST_F(UdpGame, TwoPlayersSeeEachOtherFly) {
         EXPECT_EQ(seen.segnum, sent.segnum);
     }
     EXPECT_EQ(ON(*host, missed_packets), 0);
+}
+
+// A machine outside the game sends short frames under a number that the game does not have.
+TEST_F(UdpGame, StrangersFramesCountForNothing) {
+    const auto [host, guest] = lab.start_game<2>();
+    const Socket stranger(AF_INET, 0);
+    ASSERT_TRUE(stranger.bind(sockaddr_in{AF_INET, 0, {htonl(0x7F00004D)}, {}})); // 127.0.0.77
+    const sockaddr_in host_port{AF_INET, htons(UDP_BASE_PORT), {htonl(INADDR_LOOPBACK)}, {}};
+    datagen::Bytes frame(31);
+    std::ranges::copy(datagen::Bytes{0x9E, 0x71, NETPKT_FRAME_SHORT, 7, 0, 1}, frame.begin());
+    for (int frames = 0; frames < 11; ++frames) {
+        ASSERT_EQ(stranger.send(frame, host_port), 31);
+        lab.wait(100);
+    }
+    lab.wait(500);
+    EXPECT_FALSE(host->shows_text(TXT_CONSISTENCY_ERROR));
+    EXPECT_TRUE(host->is_playing());
+    EXPECT_EQ(ON(*host, Players[1].connected), CONNECT_PLAYING);
 }
 
 TEST_F(UdpGame, WorksWithShortPacketsOnAnotherSocket) {

@@ -100,12 +100,16 @@ TEST_F(Hosting, SilentPlayerTimesOutAndComesBackOnlyFromItsOwnAddress) {
     EXPECT_EQ(ship_of(2).segnum, 5);
 }
 
-TEST_F(Hosting, EleventhFrameOfAnUnknownPlayerEndsTheGame) {
+// Frames from a player of the game under a number unknown here mean that this machine has lost track of who plays;
+// a stranger's mean nothing.
+TEST_F(Hosting, EleventhFrameOfAnUnknownPlayerFromAPlayerEndsTheGame) {
     net.host_game_with(1);
+    for (int frames = 0; frames < 11; ++frames)
+        net.deliver(STRANGER, frame_of(frames % 2 ? 2 : 200));
     for (int frames = 0; frames < 10; ++frames)
-        net.deliver(STRANGER, frame_of(200));
+        net.deliver(1, frame_of(200));
     EXPECT_TRUE(net.is_flying());
-    net.deliver(STRANGER, frame_of(2));
+    net.deliver(1, frame_of(2));
     EXPECT_TRUE(screen_shows(txt(TXT_CONSISTENCY_ERROR)));
     net.type(KEY_ENTER);
     net.wait(500);
@@ -124,10 +128,43 @@ TEST_F(Hosting, OnlyListedSendersAreHeard) {
     EXPECT_EQ(N_players, 2);
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
 
-    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 2));
     net.deliver(1, quit);
-    EXPECT_EQ(N_players, 3);
     EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+}
+
+// Only the master lets players in, and here that is this machine: no peer's notice of a new player is taken or passed
+// on, neither one that takes over another's slot nor one about a machine that never asked to join.
+TEST_F(Hosting, TakesNoPeersWordForANewPlayer) {
+    net.host_game_with(3);
+    MaxNumNetPlayers = 4;
+    net.take_sent(NETPKT_NEW_PLAYER);
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 4));
+    net.deliver(2, packet_about(2, NETPKT_NEW_PLAYER, 1));
+    EXPECT_EQ(N_players, 4);
+    for (const int slot : {1, 2}) {
+        EXPECT_STREQ(Players[slot].name, machine(slot).callsign);
+        EXPECT_EQ(Netgame.players[slot].node, machine(slot).node);
+    }
+    net.wait(3000);
+    EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+}
+
+// A level-end record counts only for the player who sent it; nobody else may say that the master has gone.
+TEST_F(Hosting, LevelEndRecordsCountOnlyForTheirSenders) {
+    net.host_game_with(2);
+    endlevel_info about_the_master = record_of(0, CONNECT_GONE);
+    about_the_master.kills = 30000;
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    net.deliver(2, about_the_master);
+    net.deliver(1, about_the_master);
+    wait_seconds(2); // past the check for players who have gone
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+    EXPECT_EQ(local_player().connected, CONNECT_PLAYING);
+    EXPECT_EQ(local_player().kills, 0);
+    EXPECT_EQ(ship_of(0).type, OBJECT_TYPE_PLAYER);
+
+    net.deliver(2, record_of(2, CONNECT_GONE));
+    EXPECT_EQ(Players[2].connected, CONNECT_GONE);
 }
 
 TEST_F(Hosting, CutAndGarbledPacketsDoNoHarm) {
@@ -265,16 +302,6 @@ TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
     net.take_sent(NETPKT_NEW_PLAYER);
     net.wait(3000);
     EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
-
-    // A copy that comes after the newcomer has scored leaves the score alone; somebody else in the slot does not.
-    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 4));
-    Players[4].kills = 2;
-    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 4));
-    EXPECT_EQ(Players[4].kills, 2);
-    EXPECT_EQ(N_players, 5);
-    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 4));
-    EXPECT_EQ(Players[4].kills, 0);
-    EXPECT_STREQ(Players[4].name, machine(7).callsign);
 }
 
 TEST_F(Hosting, TransferSendsOneObjectAPacketAndCanBeRestartedOrGivenUp) {
@@ -481,6 +508,59 @@ TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
     net.deliver(2, frame_of(1));
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
     EXPECT_EQ(records(), to_the_master);
+}
+
+// The master here is machine 1, player 0. Its notices of new players are taken and nobody else's; a level-end record
+// counts for the player who sent it, and the master's also for another player, but nobody's for this machine.
+TEST(Joining, HearsOfNewPlayersFromTheMasterAndOfEachPlayerFromItself) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    net.deliver(2, packet_about(2, NETPKT_NEW_PLAYER, 0));
+    EXPECT_EQ(N_players, 3);
+    EXPECT_STREQ(Players[0].name, machine(1).callsign);
+
+    // A copy that comes after the newcomer has scored leaves the score alone; somebody else in the slot does not.
+    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 3));
+    Players[3].kills = 2;
+    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(Players[3].kills, 2);
+    EXPECT_EQ(N_players, 4);
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(Players[3].kills, 0);
+    EXPECT_STREQ(Players[3].name, machine(7).callsign);
+
+    net.deliver(2, record_of(0, CONNECT_GONE));
+    net.deliver(1, record_of(2, CONNECT_GONE));
+    EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
+    EXPECT_EQ(local_player().connected, CONNECT_PLAYING);
+    net.deliver(1, record_of(1, CONNECT_GONE));
+    EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+}
+
+// A master may have left without its last words arriving here: once it has been silent for a while, it no longer
+// stands in the way of its successor, who may let somebody in before this machine counts the old master out.
+TEST(Joining, HearsOfANewPlayerFromTheSuccessorOfASilentMaster) {
+    ScriptedNetwork net;
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    const auto only_player_1_speaks_for = [&](int milliseconds) {
+        for (; milliseconds > 0; milliseconds -= 500) {
+            net.deliver(2, frame_of(1));
+            net.wait(500);
+        }
+    };
+    net.deliver(1, frame_of(0));
+    only_player_1_speaks_for(1500);
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(N_players, 3);
+    only_player_1_speaks_for(1000);
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(N_players, 4);
+    EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
