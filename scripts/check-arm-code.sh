@@ -11,6 +11,8 @@ later+='|rev|rev16|revsh|rbit|[su]xt[ab]?(b|h|b16)|ldrexd?|strexd?|ldrex[bh]|str
 later+='|mls|umaal|[su]div|dmb|dsb|isb|wfe|wfi|sev|yield|cps[ie]?[de]?|setend|srs[a-z]*|rfe[a-z]*|pkh(bt|tb)|sel'
 later+='|[su]sat(16)?|smmul|smmla|smmls|smuad|smusd|smlad|smlsd|smlald|smlsld|usada?8|[su]h?(add|sub)(8|16)|[su]q(add|sub)(8|16)'
 later+='|[su]h?(asx|sax)|[su]q(asx|sax)'
+# The console has no floating-point unit: every VFP and NEON mnemonic begins with a v.
+later+='|v[a-z0-9]+(\.[a-z0-9.]+)?'
 
 # offending OBJECT...: prints each instruction of the objects' code that the console lacks, with its object.
 offending() {
@@ -18,10 +20,11 @@ offending() {
     # it takes seconds where binutils' takes minutes over the tests' objects, with their thousands of sections.
     llvm-objdump-14 -d --no-show-raw-insn --triple=armv7a "$@" |
         awk '/:[ \t]+file format / { object = $1 } /^[ \t]+[0-9a-f]+:[ \t]/ { print $2 "\t" object " " $0 }' |
-        grep -E "^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\.[nw])?"$'\t' | cut -f 2- || true
+        grep -E "^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\.[nw])?"$'\t' | cut -f 2- || [ $? = 1 ] # grep finding nothing
     # The compiler marks what it targeted; an object built for a later processor shows even where its code is plain.
     arm-linux-gnueabi-readelf -A "$@" |
-        awk -v object="$1" '/^File: / { object = $2 } /Tag_CPU_arch:/ && $2 !~ /^v4T?$/ { print object ": built for " $2 }'
+        awk -v object="$1" '/^File: / { object = $2 } /Tag_CPU_arch:/ && $2 !~ /^v4T?$/ { print object ": built for " $2 }
+            /Tag_(FP|Advanced_SIMD)_arch:/ { print object ": built for a floating-point unit, " $2 }'
 }
 
 # The check must see a later processor's instructions before its silence means anything.
@@ -29,11 +32,11 @@ check_the_check() {
     local probe
     probe=$(mktemp -d)
     trap 'rm -rf "$probe"' RETURN
-    printf '.arch armv5te\n.arm\nclz r0, r1\nblx r2\nldrd r0, [r1]\nsmulbb r0, r1, r2\nbx lr\n' >"$probe/later.s"
+    printf '.arch armv5te\n.fpu vfp\n.arm\nclz r0, r1\nblx r2\nldrd r0, [r1]\nsmulbb r0, r1, r2\nvmul.f64 d0, d1, d2\nbx lr\n' >"$probe/later.s"
     printf '.arch armv4t\n.arm\nsmull r0, r1, r2, r3\nldrsh r0, [r1]\nstmfd sp!, {r4, lr}\nbx lr\n' >"$probe/console.s"
     arm-linux-gnueabi-as "$probe/later.s" -o "$probe/later.o"
     arm-linux-gnueabi-as "$probe/console.s" -o "$probe/console.o"
-    [ "$(offending "$probe/later.o" | grep -vc "built for")" = 4 ] && [ -z "$(offending "$probe/console.o")" ] || {
+    [ "$(offending "$probe/later.o" | grep -vc "built for")" = 5 ] && [ -z "$(offending "$probe/console.o")" ] || {
         echo "The instruction check no longer tells ARMv5TE code from the console's" >&2
         exit 1
     }
