@@ -33,6 +33,20 @@ TEST(CycleModel, CacheReplacesItsWaysInTurnAndAllocatesOnlyOnReads) {
     EXPECT_FALSE(cache.read(line_of_set_zero(2)).hit); // the third way made room for the second
 }
 
+// 16 KB of 32-byte lines in 64 ways: eight sets, so lines 0, 8, ..., 504 fill the first, and 512 takes the way of 0.
+TEST(CycleModel, CacheHoldsTheConsolesGeometry) {
+    Cache cache;
+    for (uint32_t line = 0; line <= 504; line += 8)
+        cache.read(line);
+    for (uint32_t line = 0; line <= 504; line += 8)
+        EXPECT_TRUE(cache.read(line).hit) << line;
+    for (uint32_t line = 1; line < 8; ++line)
+        EXPECT_FALSE(cache.read(line).hit) << line;
+    EXPECT_FALSE(cache.read(512).hit);
+    EXPECT_FALSE(cache.read(0).hit);
+    EXPECT_TRUE(cache.read(16).hit);
+}
+
 TEST(CycleModel, WriteBufferDrainsInTheBackgroundAndStallsOnlyWhenFull) {
     // A miss of 30 cycles: a store alone takes the bus 15, one that continues a waiting burst 2.
     Memory full(30);
