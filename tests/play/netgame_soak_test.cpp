@@ -26,6 +26,7 @@
 #include "support/screen_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -39,9 +40,10 @@ namespace {
 constexpr int PLAYERS = 8;
 constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
-constexpr int EXIT_ROOM = 4 * 2 * 4 + 2; // behind the reactor's
-constexpr int JOIN_PATIENCE_MS = 40'000; // under loss, the introductions to every other player take a while
-constexpr int SETTLING_MS = 5'000;       // for the shots in flight to land and the last deaths to be told
+constexpr int HALL_ROOMS = 4 * 2 * 4;
+constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
+constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
+constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them.
@@ -96,11 +98,37 @@ bool is_asked_to_leave(GameDriver& game) {
     return false;
 }
 
+fix distance_to_nearest_other_ship(const vms_vector& point) {
+    fix nearest = INT32_MAX;
+    for (int objnum = 0; objnum <= Highest_object_index; ++objnum)
+        if (const object& ship = Objects[objnum]; ship.type == OBJECT_TYPE_PLAYER && &ship != ConsoleObject)
+            nearest = std::min(nearest, vm_vec_dist_quick(ship.pos, point));
+    return nearest;
+}
+
+// Ships that have come to rest against each other still bob, and every bump between them costs a sliver of shields:
+// enough to close the question whether to leave, frame after frame, though nobody fires. So the ship is first taken
+// to the room of the hall farthest from the others.
+void stand_clear_of_other_ships() {
+    if (Network_status != NETSTATUS_PLAYING || Player_is_dead ||
+        distance_to_nearest_other_ship(ConsoleObject->pos) > 3 * ConsoleObject->size)
+        return;
+    int clearest = 0;
+    fix clearance = -1;
+    for (int room = 0; room < HALL_ROOMS; ++room)
+        if (const fix room_clearance = distance_to_nearest_other_ship(compute_segment_center(Segments[room]));
+            room_clearance > clearance)
+            clearest = room, clearance = room_clearance;
+    move_to(*ConsoleObject, compute_segment_center(Segments[clearest]));
+    ConsoleObject->physics.velocity = vmd_zero_vector;
+}
+
 // From the game, a message or any of the network's menus. The game's question whether to leave closes whenever the
 // ship is hit, so the answer follows as soon as the question is on the screen, and a ship under fire needs many tries.
 void return_to_main_menu(GameDriver& game) {
     cease_fire(game);
     for (int tries = 0; tries < 50 && !game.call_finished(); ++tries) {
+        stand_clear_of_other_ships();
         game.type(KEY_ESC);
         if (Network_status == NETSTATUS_PLAYING && is_asked_to_leave(game))
             game.type(KEY_ENTER);
