@@ -163,7 +163,7 @@ void introduce_newcomer() {
     const Packet packet = encode_sequence_packet(notice);
     for (int peer = 0; peer < N_players; ++peer)
         if (peer != admitted.player_num && is_connected_peer(peer))
-            for (int copy = 0; copy < NEW_PLAYER_COPIES; ++copy)
+            for (int copy = 0; copy < (Network_extras ? NEW_PLAYER_COPIES : 1); ++copy)
                 send_packet_to_player(packet, peer);
 }
 
@@ -230,7 +230,8 @@ std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
 
     if (const std::optional<int> former = find_former_slot(request.player)) {
         // Asking again before any frame of its own, the player last admitted has not got the objects whole.
-        const bool is_unheard_newcomer = *former == admitted.player_num && Players[*former].frames_received == 0;
+        const bool is_unheard_newcomer =
+            Network_extras && *former == admitted.player_num && Players[*former].frames_received == 0;
         if (Players[*former].connected != CONNECT_GONE && !is_unheard_newcomer)
             return {};
         return AdmissionSlot{*former, false, is_unheard_newcomer};
@@ -265,7 +266,8 @@ void network_send_objects() {
 }
 
 std::optional<int> network_newcomer_to_forward() {
-    if (!newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) || !is_connected_peer(*newcomer))
+    if (!Network_extras || !newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) ||
+        !is_connected_peer(*newcomer))
         return {};
     return newcomer;
 }
@@ -283,7 +285,7 @@ void network_hear_newcomer_known_to(int peer) {
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {
-    if (!Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
+    if (!Network_extras || !Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
         return false;
     Network_send_objnum = RESTART_OBJECT_TRANSFER;
     return true;

@@ -30,6 +30,7 @@ bool Network_new_game = false;
 bool Network_rejoined = false;
 bool I_am_observer = false;
 int missed_packets = 0;
+bool Network_extras = true;
 
 int Network_pps = DEFAULT_PACKETS_PER_SECOND;
 int Network_short_packets = FRAME_FULL;

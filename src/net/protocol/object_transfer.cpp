@@ -57,7 +57,7 @@ bool network_verify_objects(int objects_sent) {
 }
 
 void fail_transfer() {
-    if (++transfers_failed < TRANSFERS_TRIED) {
+    if (++transfers_failed < TRANSFERS_TRIED && Network_extras) {
         // Asking again, as if the opening had been lost, brings another transfer.
         Network_rejoined = false;
         opening_missed = true;
@@ -70,6 +70,8 @@ void fail_transfer() {
 void close_transfer(int objects_sent) {
     if (!Network_rejoined) {
         opening_missed = true;
+        if (!Network_extras)
+            fail_transfer();
         return;
     }
     closing_seen = true;
@@ -145,10 +147,13 @@ void network_expect_object_transfer() {
 }
 
 bool network_object_transfer_is_usable() {
-    if (opening_missed)
+    if (opening_missed) {
+        if (!Network_extras)
+            fail_transfer();
         return false;
+    }
     // Without the closing entry nothing has been checked, and a ship that was lost would be missed later.
-    if (Network_rejoined && !closing_seen) {
+    if (Network_extras && Network_rejoined && !closing_seen) {
         special_reset_objects();
         if (!has_every_ship_and_the_reactor()) {
             fail_transfer();

@@ -53,7 +53,7 @@ void announce_arrival(int player_num, TextId news) {
 // Until the master that let the newcomer in hears this, it passes on to the newcomer the kills that this machine
 // reports. A newcomer in a lower slot may be the master from now on, but did not let itself in.
 void tell_master_of_sending_to(int newcomer) {
-    if (level_is_ending())
+    if (level_is_ending() || !Network_extras)
         return;
     for (int i = 0; i < N_players; ++i)
         if (i != newcomer && Players[i].connected != CONNECT_GONE) {
@@ -162,7 +162,7 @@ void network_new_player(const sequence_packet& notice) {
     // The master sends the notice more than once; a copy must not wipe out what the newcomer has done since.
     const bool is_copy = player_num < N_players && Players[player_num].connected != CONNECT_GONE &&
                          same_player(Netgame.players[player_num], notice.player);
-    if (is_copy)
+    if (is_copy && Network_extras)
         return;
     const bool new_slot = player_num == N_players;
     newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
@@ -187,7 +187,7 @@ void network_new_player(const sequence_packet& notice) {
     network_get_player_settings(player_num);
     multi_send_observerghost(player_num);
 
-    if (network_i_am_master()) {
+    if (network_i_am_master() && Network_extras) {
         repeated_notice.emplace(RepeatedNotice{.notice = notice});
         repeated_notice->pace.restart();
     }
