@@ -39,6 +39,11 @@ fix newcomer_synced_at = 0;
 // The peers that did not yet send to the newcomer when it was synced. What they send until they say that they do
 // reaches it only through the master.
 std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
+// The peers that have sent a record of a player still playing, which only this version sends, and so take a second
+// copy of a notice as one and say when they send to a newcomer. Another copy of the game takes each copy of a notice
+// as a new player, and counts a kill that reaches it both from its sender and through the master twice: it gets a
+// single notice, and nothing passed on.
+std::bitset<MAX_NET_PLAYERS> takes_repeats;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -157,13 +162,14 @@ void network_send_door_updates() {
 }
 
 void introduce_newcomer() {
+    takes_repeats[admitted.player_num] = false; // a machine that is new to the slot has not said so yet
     sequence_packet notice{NETPKT_NEW_PLAYER, Network_player_rejoining.player};
     notice.set_argument(admitted.player_num);
     network_new_player(notice);
     const Packet packet = encode_sequence_packet(notice);
     for (int peer = 0; peer < N_players; ++peer)
         if (peer != admitted.player_num && is_connected_peer(peer))
-            for (int copy = 0; copy < (Network_extras ? NEW_PLAYER_COPIES : 1); ++copy)
+            for (int copy = 0; copy < (Network_extras && takes_repeats[peer] ? NEW_PLAYER_COPIES : 1); ++copy)
                 send_packet_to_player(packet, peer);
 }
 
@@ -275,13 +281,25 @@ std::optional<int> network_newcomer_to_forward() {
 void network_pass_on_kill(MessageBytes kill) {
     const int victim = kill[1]; // who sends it
     const std::optional<int> to = network_newcomer_to_forward();
-    if (to && in_range(victim, MAX_NET_PLAYERS) && unaware_of_newcomer[victim])
+    if (to && in_range(victim, MAX_NET_PLAYERS) && unaware_of_newcomer[victim] && takes_repeats[victim])
         zoph_send_direct_packet(kill, *to);
 }
 
 void network_hear_newcomer_known_to(int peer) {
-    if (in_range(peer, MAX_NET_PLAYERS) && ipx_last_packet_came_from(Netgame.players[peer].node))
+    if (in_range(peer, MAX_NET_PLAYERS) && ipx_last_packet_came_from(Netgame.players[peer].node)) {
         unaware_of_newcomer[peer] = false;
+        takes_repeats[peer] = true;
+    }
+}
+
+bool network_awaits_notice_copy(int peer) {
+    return Network_extras && in_range(peer, MAX_NET_PLAYERS) && takes_repeats[peer] && unaware_of_newcomer[peer];
+}
+
+void network_forget_peers() {
+    unaware_of_newcomer.reset();
+    takes_repeats.reset();
+    newcomer.reset();
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {

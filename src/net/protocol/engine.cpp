@@ -165,6 +165,7 @@ void network_init() {
     }
     multi_new_game();
     Network_new_game = true;
+    network_forget_peers();
     Network_send_objects = false;
     Fuelcen_control_center_destroyed = false;
     network_flush();

@@ -35,6 +35,7 @@ namespace {
 
 constexpr fix REQUEST_INTERVAL = 2_fx;
 constexpr int SYNC_COPIES = 3; // nothing acknowledges a sync
+constexpr int MARKS_OF_THIS_VERSION = 2;
 
 // ---- Applying the sync
 
@@ -119,6 +120,16 @@ void take_over_normal_options(bool received) {
     }
 }
 
+// A record of a player still playing, which only this version sends: from it the master learns that this machine takes
+// a second copy of a notice as one, and says when it knows of a newcomer. During play any copy of the game ignores it.
+void tell_master_of_this_version() {
+    const std::optional<int> master = network_whois_master();
+    if (!Network_extras || !master)
+        return;
+    for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
+        network_send_playing_record_to(*master);
+}
+
 void apply_sync(bool received) {
     Difficulty_level = Netgame.difficulty;
     N_players = Netgame.numplayers;
@@ -146,6 +157,8 @@ void apply_sync(bool received) {
     Network_status = NETSTATUS_PLAYING;
     Function_mode = FUNCTION_MODE_GAME;
     multi_sort_kill_list();
+    if (received)
+        tell_master_of_this_version();
 }
 
 // ---- The master's side
@@ -234,6 +247,7 @@ void show_sync_wait(int master) {
     int failures_seen = 0;
     const auto network_sync_poll = [&](std::span<menu_item>, int& key, int) {
         network_listen();
+        network_give_up_on_a_silent_master();
         if (const int failures = network_failed_object_transfers(); failures != failures_seen) {
             failures_seen = failures;
             request.make_due(); // the next transfer is wanted at once

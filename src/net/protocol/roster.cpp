@@ -17,6 +17,7 @@
 #include "main/multi/version_exchange.h"
 #include "main/world/object.h"
 #include "net/drivers/packet_driver.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/joining.h"
 #include "net/protocol/level_end.h"
@@ -33,7 +34,8 @@ constexpr int MAX_NEWS_LENGTH = 120; // leaves room for the name in a heads-up m
 
 // Nothing answers the master's notice of a new player, and every copy that goes with the sync may be lost, after which
 // that peer drops whatever the newcomer sends. So the master sends it again a few times, spaced out against a burst of
-// losses, over the newcomer's first seconds in the game.
+// losses, over the newcomer's first seconds in the game: to the peers of this version that have not yet said that they
+// know of the newcomer. Any other copy of the game would take each as another newcomer.
 constexpr int NOTICE_REPEATS = 4;
 constexpr fix NOTICE_REPEAT_INTERVAL = FIX_ONE / 2;
 
@@ -58,6 +60,7 @@ void tell_master_of_sending_to(int newcomer) {
     for (int i = 0; i < N_players; ++i)
         if (i != newcomer && Players[i].connected != CONNECT_GONE) {
             network_send_playing_record_to(i);
+            network_send_playing_record_to(i); // until it arrives, a kill of this machine's reaches the newcomer twice
             return;
         }
 }
@@ -203,7 +206,7 @@ void network_repeat_new_player_notice() {
     if (stays) {
         const Packet packet = encode_sequence_packet(notice);
         for (int peer = 0; peer < N_players; ++peer)
-            if (peer != newcomer && is_connected_peer(peer))
+            if (peer != newcomer && is_connected_peer(peer) && network_awaits_notice_copy(peer))
                 send_packet_to_player(packet, peer);
     }
     if (!stays || --repeated_notice->left == 0)
