@@ -202,7 +202,8 @@ protected:
         for (int turn = 0; elapsed_ms_ < GAME_MS && !HasFailure(); ++turn) {
             lab.wait(MS_BETWEEN_DEPARTURES);
             depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], turn % 3 == 2);
-            bring_back_the_absent();
+            for (int round = 0; round < JOIN_ROUNDS && bring_back_the_absent() > 0; ++round) {
+            }
             if (percent_lost == 0 || compare_under_loss)
                 expect_the_same_kills_everywhere(percent_lost == 0);
         }
@@ -247,6 +248,8 @@ protected:
 private:
     // Every machine leaves in turn.
     static constexpr int DEPARTURE_STRIDE = PLAYERS % 3 == 0 ? 1 : 3;
+    // Among three, two refused joins in a row would end the game; among eight, the others play on.
+    static constexpr int JOIN_ROUNDS = PLAYERS < MOST_PLAYERS ? 5 : 1;
 
     static int deaths() {
         int total = 0;
