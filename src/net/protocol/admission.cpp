@@ -33,6 +33,8 @@ namespace {
 // each of which starts it over, come too thick for it ever to end.
 constexpr int TRANSFER_PACKETS_PER_FRAME = 8;
 constexpr fix FORWARDING_TIME = 2_fx; // ample for the new-player notice to reach everybody
+// Until one arrives, the master passes on this machine's kills to a newcomer that gets them from here as well.
+constexpr int MARKS_OF_THIS_VERSION = 2;
 
 std::optional<int> newcomer; // the last player admitted
 fix newcomer_synced_at = 0;
@@ -162,7 +164,6 @@ void network_send_door_updates() {
 }
 
 void introduce_newcomer() {
-    takes_repeats[admitted.player_num] = false; // a machine that is new to the slot has not said so yet
     sequence_packet notice{NETPKT_NEW_PLAYER, Network_player_rejoining.player};
     notice.set_argument(admitted.player_num);
     network_new_player(notice);
@@ -290,6 +291,19 @@ void network_hear_newcomer_known_to(int peer) {
         unaware_of_newcomer[peer] = false;
         takes_repeats[peer] = true;
     }
+}
+
+void network_show_this_version() {
+    if (!Network_extras || level_is_ending())
+        return;
+    for (int peer = 0; peer < N_players; ++peer)
+        for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
+            network_send_playing_record_to(peer);
+}
+
+void network_forget_peer(int player_num) {
+    if (in_range(player_num, MAX_NET_PLAYERS))
+        takes_repeats[player_num] = false;
 }
 
 bool network_awaits_notice_copy(int peer) {

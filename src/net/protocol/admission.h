@@ -49,6 +49,15 @@ std::optional<int> network_newcomer_to_forward();
 void network_pass_on_kill(MessageBytes kill);
 void network_hear_newcomer_known_to(int peer);
 
+// Sends every other player a record of the local player still playing, which only this version sends and any copy of
+// the game ignores during play: on entering a level, and on taking in a newcomer. From it the others learn that this
+// machine takes a second copy of a notice as one and says when it knows of a newcomer, and the master that let the
+// newcomer in that this machine now sends to it.
+void network_show_this_version();
+
+// A machine that is new to the slot has yet to show that.
+void network_forget_peer(int player_num);
+
 // Whether the last newcomer's notice is worth sending this peer again: it is of this version, and has not yet said
 // that it knows of the newcomer.
 bool network_awaits_notice_copy(int peer);

@@ -19,6 +19,7 @@
 #include "main/weapons/alt_vulcan.h"
 #include "main/world/object.h"
 #include "net/drivers/packet_driver.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/checksum.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/hosting.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr fix REQUEST_INTERVAL = 2_fx;
 constexpr int SYNC_COPIES = 3; // nothing acknowledges a sync
-constexpr int MARKS_OF_THIS_VERSION = 2;
 
 // ---- Applying the sync
 
@@ -120,16 +120,6 @@ void take_over_normal_options(bool received) {
     }
 }
 
-// A record of a player still playing, which only this version sends: from it the master learns that this machine takes
-// a second copy of a notice as one, and says when it knows of a newcomer. During play any copy of the game ignores it.
-void tell_master_of_this_version() {
-    const std::optional<int> master = network_whois_master();
-    if (!Network_extras || !master)
-        return;
-    for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
-        network_send_playing_record_to(*master);
-}
-
 void apply_sync(bool received) {
     Difficulty_level = Netgame.difficulty;
     N_players = Netgame.numplayers;
@@ -158,7 +148,7 @@ void apply_sync(bool received) {
     Function_mode = FUNCTION_MODE_GAME;
     multi_sort_kill_list();
     if (received)
-        tell_master_of_this_version();
+        network_show_this_version();
 }
 
 // ---- The master's side

@@ -52,17 +52,11 @@ void announce_arrival(int player_num, TextId news) {
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
 }
 
-// Until the master that let the newcomer in hears this, it passes on to the newcomer the kills that this machine
-// reports. A newcomer in a lower slot may be the master from now on, but did not let itself in.
-void tell_master_of_sending_to(int newcomer) {
-    if (level_is_ending() || !Network_extras)
-        return;
-    for (int i = 0; i < N_players; ++i)
-        if (i != newcomer && Players[i].connected != CONNECT_GONE) {
-            network_send_playing_record_to(i);
-            network_send_playing_record_to(i); // until it arrives, a kill of this machine's reaches the newcomer twice
-            return;
-        }
+// A machine that is new to the slot has yet to show what it takes; then the others, and the master that let the
+// newcomer in, learn that this machine now sends to it.
+void tell_others_of_sending_to(int newcomer) {
+    network_forget_peer(newcomer);
+    network_show_this_version();
 }
 
 void show_appearance_effect(int player_num) {
@@ -183,7 +177,7 @@ void network_new_player(const sequence_packet& notice) {
     if (new_slot)
         Netgame.numplayers = static_cast<uint8_t>(++N_players);
 
-    tell_master_of_sending_to(player_num);
+    tell_others_of_sending_to(player_num);
     announce_arrival(player_num, TXT_PLAYER_JOINS);
     multi_make_ghost_player(player_num);
     multi_send_score();
@@ -225,7 +219,7 @@ void network_disconnect_player(int player_num) {
 void network_reconnect_player(int player_num) {
     Net_Q3vPlayer[player_num].packet_form = FRAME_FULL;
     Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
-    tell_master_of_sending_to(player_num);
+    network_show_this_version();
     multi_make_ghost_player(player_num);
     show_appearance_effect(player_num);
     network_announce_rejoin(player_num);

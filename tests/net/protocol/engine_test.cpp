@@ -484,8 +484,9 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
     EXPECT_EQ(multi_kills_stat, 2);
 }
 
-// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so.
-TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
+// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so, and
+// whether the others may send it copies of a notice, from its saying so at all.
+TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack) {
     ScriptedNetwork net;
     net.ask_to_join(game_of({1, 2}));
     net.send_sync(game_of({1, 2, 0}));
@@ -497,10 +498,15 @@ TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
         return sent;
     };
     // Twice, since until one arrives the master passes on this machine's kills to a newcomer that gets them from here.
-    const std::vector<std::pair<int, Bytes>> to_the_master(2, {1, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}});
-    EXPECT_EQ(records(), to_the_master) << "that this machine is of this version";
+    const auto to = [](std::vector<int> machines) {
+        std::vector<std::pair<int, Bytes>> sent;
+        for (const int machine : machines)
+            sent.insert(sent.end(), 2, {machine, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}});
+        return sent;
+    };
+    EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(records(), to_the_master);
+    EXPECT_EQ(records(), to({1, 2, 5}));
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_TRUE(records().empty()) << "a copy of the notice";
 
@@ -508,7 +514,7 @@ TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
     EXPECT_TRUE(records().empty());
     net.deliver(2, frame_of(1));
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
-    EXPECT_EQ(records(), to_the_master);
+    EXPECT_EQ(records(), to({1, 2, 5}));
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
