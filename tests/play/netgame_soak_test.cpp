@@ -398,6 +398,8 @@ TEST_F(LongMixedNetgame, OnePlainPeerAmongThreeAtATenthLost) {
     play(10, true);
 }
 
+TEST_F(LongMixedNetgame, NoPlainPeerAtATenthLost) { play(10, true); }
+
 TEST_F(LongMixedNetgame, ThreePlainPeersAtATenthLost) {
     for (int machine = 0; machine < 3; ++machine)
         make_plain(machine);
