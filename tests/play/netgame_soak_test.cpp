@@ -224,7 +224,7 @@ protected:
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
-        EXPECT_GT(ON(*machines[0], deaths()), 50);
+        EXPECT_GT(ON(*machines[0], deaths()), 50 * PLAYERS / MOST_PLAYERS);
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
