@@ -286,19 +286,29 @@ void network_pass_on_kill(MessageBytes kill) {
         zoph_send_direct_packet(kill, *to);
 }
 
+namespace {
+
+void show_this_version_to(int peer) {
+    if (Network_extras && !level_is_ending())
+        for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
+            network_send_playing_record_to(peer);
+}
+
+} // namespace
+
 void network_hear_newcomer_known_to(int peer) {
-    if (in_range(peer, MAX_NET_PLAYERS) && ipx_last_packet_came_from(Netgame.players[peer].node)) {
-        unaware_of_newcomer[peer] = false;
-        takes_repeats[peer] = true;
-    }
+    if (!in_range(peer, MAX_NET_PLAYERS) || !ipx_last_packet_came_from(Netgame.players[peer].node))
+        return;
+    unaware_of_newcomer[peer] = false;
+    // A machine that entered the level a moment earlier than this one showed itself while this one could not hear it.
+    if (!takes_repeats[peer])
+        show_this_version_to(peer);
+    takes_repeats[peer] = true;
 }
 
 void network_show_this_version() {
-    if (!Network_extras || level_is_ending())
-        return;
     for (int peer = 0; peer < N_players; ++peer)
-        for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
-            network_send_playing_record_to(peer);
+        show_this_version_to(peer);
 }
 
 void network_forget_peer(int player_num) {

@@ -505,6 +505,10 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
         return sent;
     };
     EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({2})) << "again, to one that showed itself while this machine was not yet listening";
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_TRUE(records().empty());
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_EQ(records(), to({1, 2, 5}));
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
