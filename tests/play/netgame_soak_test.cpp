@@ -206,6 +206,7 @@ protected:
             }
             if (percent_lost == 0 || compare_under_loss)
                 expect_the_same_kills_everywhere(percent_lost == 0);
+            other_timeouts_ += new_timeouts();
         }
         set_loss(0);
         for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
@@ -220,7 +221,8 @@ protected:
                     refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
         std::printf("kill tables compared %d times during the level, %d of them different\n", kill_checks_,
                     kill_differences_);
-        std::printf("joins that outlasted the others' patience with a silent player: %d\n", slow_joins_);
+        std::printf("joins that took longer than a silent player is waited for: %d\n", slow_joins_);
+        std::printf("players timed out that had not been switched off: %d\n", other_timeouts_);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
@@ -268,6 +270,20 @@ private:
         }
     }
 
+    // The time-outs that the machines have reported since last asked, in what they have printed.
+    int new_timeouts() {
+        const std::string timed_out = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
+        int found = 0;
+        for (int i = 0; i < PLAYERS; ++i) {
+            const std::string printed = machines[i]->output();
+            for (size_t at = printed.find(timed_out, printed_[i]); at != std::string::npos;
+                 at = printed.find(timed_out, at + 1))
+                ++found;
+            printed_[i] = std::max(printed_[i], printed.size());
+        }
+        return found;
+    }
+
     // Every hit closes the game's question whether to leave, and after a death the key that asks it brings a new ship
     // instead, so a ship that all the others shoot at may never get out: they hold their fire meanwhile.
     void leave_in_peace(Machine& leaver) {
@@ -282,11 +298,14 @@ private:
     void depart(Machine& machine, bool without_a_word) {
         ++departures_;
         if (without_a_word) {
+            other_timeouts_ += new_timeouts();
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
             set_loss(percent_lost_);
             const int index = int(std::ranges::find(machines, &machine) - machines.begin());
+            printed_[index] = 0;
+            new_timeouts(); // those of the machine switched off
             if (plain[index])
                 make_plain(index);
         } else {
@@ -383,7 +402,8 @@ private:
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
     int kill_checks_ = 0, kill_differences_ = 0;
-    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0;
+    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0, other_timeouts_ = 0;
+    std::array<size_t, PLAYERS> printed_{};
     std::string failures_per_join_;
 };
 
