@@ -21,6 +21,7 @@
 #include "platform/timer.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <span>
 
@@ -46,6 +47,10 @@ std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
 // as a new player, and counts a kill that reaches it both from its sender and through the master twice: it gets a
 // single notice, and nothing passed on.
 std::bitset<MAX_NET_PLAYERS> takes_repeats;
+// When this machine last showed itself to each peer. One that shows itself, and has not been answered lately, may
+// have come into the level a moment after this machine showed itself, or have started afresh.
+std::array<std::optional<fix>, MAX_NET_PLAYERS> shown_at{};
+constexpr fix ANSWER_INTERVAL = 5_fx;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -289,9 +294,16 @@ void network_pass_on_kill(MessageBytes kill) {
 namespace {
 
 void show_this_version_to(int peer) {
-    if (Network_extras && !level_is_ending())
-        for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
-            network_send_playing_record_to(peer);
+    if (!Network_extras || level_is_ending() || !is_connected_peer(peer))
+        return;
+    for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
+        network_send_playing_record_to(peer);
+    shown_at[peer] = timer_get_fixed_seconds();
+}
+
+bool was_shown_lately(int peer) {
+    const fix now = timer_get_fixed_seconds();
+    return shown_at[peer] && now >= *shown_at[peer] && now - *shown_at[peer] < ANSWER_INTERVAL;
 }
 
 } // namespace
@@ -300,8 +312,7 @@ void network_hear_newcomer_known_to(int peer) {
     if (!in_range(peer, MAX_NET_PLAYERS) || !ipx_last_packet_came_from(Netgame.players[peer].node))
         return;
     unaware_of_newcomer[peer] = false;
-    // A machine that entered the level a moment earlier than this one showed itself while this one could not hear it.
-    if (!takes_repeats[peer])
+    if (!was_shown_lately(peer))
         show_this_version_to(peer);
     takes_repeats[peer] = true;
 }
@@ -312,8 +323,10 @@ void network_show_this_version() {
 }
 
 void network_forget_peer(int player_num) {
-    if (in_range(player_num, MAX_NET_PLAYERS))
+    if (in_range(player_num, MAX_NET_PLAYERS)) {
         takes_repeats[player_num] = false;
+        shown_at[player_num].reset();
+    }
 }
 
 bool network_awaits_notice_copy(int peer) {
@@ -323,6 +336,7 @@ bool network_awaits_notice_copy(int peer) {
 void network_forget_peers() {
     unaware_of_newcomer.reset();
     takes_repeats.reset();
+    shown_at = {};
     newcomer.reset();
 }
 

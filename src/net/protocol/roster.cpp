@@ -52,11 +52,11 @@ void announce_arrival(int player_num, TextId news) {
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
 }
 
-// A machine that is new to the slot has yet to show what it takes; then the others, and the master that let the
-// newcomer in, learn that this machine now sends to it.
+// The others, and the master that let the newcomer in, learn that this machine now sends to it. The newcomer, which
+// may not be listening yet, is answered when it shows itself; until then it counts as another copy of the game.
 void tell_others_of_sending_to(int newcomer) {
-    network_forget_peer(newcomer);
     network_show_this_version();
+    network_forget_peer(newcomer);
 }
 
 void show_appearance_effect(int player_num) {

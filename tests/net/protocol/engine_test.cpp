@@ -506,11 +506,17 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
     };
     EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
     net.deliver(2, record_of(1, CONNECT_PLAYING));
-    EXPECT_EQ(records(), to({2})) << "again, to one that showed itself while this machine was not yet listening";
+    EXPECT_TRUE(records().empty()) << "it has just been told";
+    net.wait(5500);
+    records();
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({2})) << "again, to one that may have started afresh";
     net.deliver(2, record_of(1, CONNECT_PLAYING));
     EXPECT_TRUE(records().empty());
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_EQ(records(), to({1, 2, 5}));
+    net.deliver(5, record_of(3, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({5})) << "the newcomer, once it shows that it can hear";
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_TRUE(records().empty()) << "a copy of the notice";
 
