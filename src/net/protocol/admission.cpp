@@ -21,7 +21,6 @@
 #include "platform/timer.h"
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <span>
 
@@ -47,10 +46,6 @@ std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
 // as a new player, and counts a kill that reaches it both from its sender and through the master twice: it gets a
 // single notice, and nothing passed on.
 std::bitset<MAX_NET_PLAYERS> takes_repeats;
-// When this machine last showed itself to each peer. One that shows itself, and has not been answered lately, may
-// have come into the level a moment after this machine showed itself, or have started afresh.
-std::array<std::optional<fix>, MAX_NET_PLAYERS> shown_at{};
-constexpr fix ANSWER_INTERVAL = 5_fx;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -298,12 +293,6 @@ void show_this_version_to(int peer) {
         return;
     for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
         network_send_playing_record_to(peer);
-    shown_at[peer] = timer_get_fixed_seconds();
-}
-
-bool was_shown_lately(int peer) {
-    const fix now = timer_get_fixed_seconds();
-    return shown_at[peer] && now >= *shown_at[peer] && now - *shown_at[peer] < ANSWER_INTERVAL;
 }
 
 } // namespace
@@ -312,7 +301,8 @@ void network_hear_newcomer_known_to(int peer) {
     if (!in_range(peer, MAX_NET_PLAYERS) || !ipx_last_packet_came_from(Netgame.players[peer].node))
         return;
     unaware_of_newcomer[peer] = false;
-    if (!was_shown_lately(peer))
+    // It may have shown itself first, before this machine was listening.
+    if (!takes_repeats[peer])
         show_this_version_to(peer);
     takes_repeats[peer] = true;
 }
@@ -323,10 +313,8 @@ void network_show_this_version() {
 }
 
 void network_forget_peer(int player_num) {
-    if (in_range(player_num, MAX_NET_PLAYERS)) {
+    if (in_range(player_num, MAX_NET_PLAYERS))
         takes_repeats[player_num] = false;
-        shown_at[player_num].reset();
-    }
 }
 
 bool network_awaits_notice_copy(int peer) {
@@ -336,7 +324,6 @@ bool network_awaits_notice_copy(int peer) {
 void network_forget_peers() {
     unaware_of_newcomer.reset();
     takes_repeats.reset();
-    shown_at = {};
     newcomer.reset();
 }
 

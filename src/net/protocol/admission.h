@@ -55,7 +55,8 @@ void network_hear_newcomer_known_to(int peer);
 // newcomer in that this machine now sends to it.
 void network_show_this_version();
 
-// A machine that is new to the slot has yet to show that.
+// A machine that is new to the slot, or that comes back and may have started afresh, has yet to show that; and to
+// learn it of this machine, which answers its showing.
 void network_forget_peer(int player_num);
 
 // Whether the last newcomer's notice is worth sending this peer again: it is of this version, and has not yet said

@@ -53,7 +53,7 @@ void announce_arrival(int player_num, TextId news) {
 }
 
 // The others, and the master that let the newcomer in, learn that this machine now sends to it. The newcomer, which
-// may not be listening yet, is answered when it shows itself; until then it counts as another copy of the game.
+// may not be listening yet, is answered when it shows itself; until then it counts as another build.
 void tell_others_of_sending_to(int newcomer) {
     network_show_this_version();
     network_forget_peer(newcomer);
@@ -219,6 +219,7 @@ void network_disconnect_player(int player_num) {
 void network_reconnect_player(int player_num) {
     Net_Q3vPlayer[player_num].packet_form = FRAME_FULL;
     Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
+    network_forget_peer(player_num);
     network_show_this_version();
     multi_make_ghost_player(player_num);
     show_appearance_effect(player_num);

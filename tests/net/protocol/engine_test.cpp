@@ -506,11 +506,7 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
     };
     EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
     net.deliver(2, record_of(1, CONNECT_PLAYING));
-    EXPECT_TRUE(records().empty()) << "it has just been told";
-    net.wait(5500);
-    records();
-    net.deliver(2, record_of(1, CONNECT_PLAYING));
-    EXPECT_EQ(records(), to({2})) << "again, to one that may have started afresh";
+    EXPECT_EQ(records(), to({2})) << "again, to one that showed itself while this machine was not yet listening";
     net.deliver(2, record_of(1, CONNECT_PLAYING));
     EXPECT_TRUE(records().empty());
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
@@ -525,6 +521,8 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
     net.deliver(2, frame_of(1));
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
     EXPECT_EQ(records(), to({1, 2, 5}));
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({2})) << "to one back in the game, which may have started afresh";
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
