@@ -34,6 +34,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -219,8 +220,9 @@ protected:
                     "%d joins refused for them\nfailed transfers of each join:%s\n%s",
                     soak_seed(), elapsed_ms_ / 1000, departures_, joins_, tries_, notices_missed_, transfers_failed_,
                     refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
-        std::printf("kill tables compared %d times during the level, %d of them different\n", kill_checks_,
-                    kill_differences_);
+        std::printf("kill tables compared %d times during the level, %d of them different; %d pairs of machines "
+                    "compared, %d of them different\n",
+                    kill_checks_, kill_differences_, table_pairs_, table_pairs_differing_);
         std::printf("joins that took longer than a silent player is waited for: %d\n", slow_joins_);
         std::printf("players timed out that had not been switched off: %d\n", other_timeouts_);
         for (Machine* machine : machines)
@@ -319,22 +321,19 @@ private:
             ON(*machine, cease_fire(game));
         lab.wait(SETTLING_MS);
         ++kill_checks_;
-        std::optional<std::string> seen;
-        for (Machine* machine : machines) {
-            if (!is_in_game(*machine))
-                continue;
-            const std::string counts = ON(*machine, kill_counts());
-            if (!seen) {
-                seen = counts;
-            } else if (counts != *seen) {
-                ++kill_differences_;
-                if (must_agree)
-                    ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s on "
-                                  << ON(*machine, std::string(local_player().name)) << ":\n"
-                                  << counts << "against\n"
-                                  << *seen;
-                break;
-            }
+        std::vector<std::string> tables;
+        for (Machine* machine : machines)
+            if (is_in_game(*machine))
+                tables.push_back(ON(*machine, kill_counts()));
+        // The more machines are in the game, the more chances there are for one to differ; pairs count alike.
+        for (size_t a = 0; a < tables.size(); ++a)
+            for (size_t b = a + 1; b < tables.size(); ++b)
+                ++table_pairs_, table_pairs_differing_ += tables[a] != tables[b];
+        const auto different = std::ranges::find_if(tables, [&](const std::string& t) { return t != tables[0]; });
+        if (different != tables.end()) {
+            ++kill_differences_;
+            if (must_agree)
+                ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s:\n" << *different << "against\n" << tables[0];
         }
         for (Machine* machine : machines)
             if (machine->is_playing())
@@ -401,7 +400,7 @@ private:
     int percent_lost_ = 0;
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
-    int kill_checks_ = 0, kill_differences_ = 0;
+    int kill_checks_ = 0, kill_differences_ = 0, table_pairs_ = 0, table_pairs_differing_ = 0;
     int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0, other_timeouts_ = 0;
     std::array<size_t, PLAYERS> printed_{};
     std::string failures_per_join_;
