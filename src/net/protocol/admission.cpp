@@ -181,6 +181,7 @@ void network_send_rejoin_sync() {
         Players[admitted.player_num].connected = CONNECT_PLAYING;
         LastPacketTime[admitted.player_num] = timer_get_fixed_seconds();
         network_get_player_settings(admitted.player_num);
+        network_forget_peer(admitted.player_num); // it starts afresh, and shows itself once it has the sync
     }
     Players[admitted.player_num].frames_received = 0; // its frames start from the sync
     network_prepare_sync();

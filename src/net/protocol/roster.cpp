@@ -52,10 +52,12 @@ void announce_arrival(int player_num, TextId news) {
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
 }
 
-// The others, and the master that let the newcomer in, learn that this machine now sends to it. The newcomer, which
-// may not be listening yet, is answered when it shows itself; until then it counts as another build.
+// The others, and the master that let the newcomer in, learn that this machine now sends to it; the master itself has
+// no news to give. The newcomer, which may not be listening yet, is answered when it shows itself; until then it counts
+// as another build.
 void tell_others_of_sending_to(int newcomer) {
-    network_show_this_version();
+    if (!network_i_am_master())
+        network_show_this_version();
     network_forget_peer(newcomer);
 }
 

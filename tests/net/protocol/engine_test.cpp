@@ -245,9 +245,11 @@ TEST_F(Hosting, NewcomerIsAnnouncedAgainOnlyToPeersOfThisVersionThatHaveNotHeard
     net.host_game_with(2);
     net.deliver(1, record_of(1, CONNECT_PLAYING));
     net.take_sent(NETPKT_NEW_PLAYER);
+    net.take_sent(NETPKT_ENDLEVEL);
     net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
     const auto notices = net.take_sent(NETPKT_NEW_PLAYER);
+    EXPECT_TRUE(net.take_sent(NETPKT_ENDLEVEL).empty()) << "the master has no news of the newcomer to give";
     EXPECT_EQ(std::ranges::count(notices, 1, &SentPacket::to), NEW_PLAYER_COPIES);
     EXPECT_EQ(std::ranges::count(notices, 2, &SentPacket::to), 1);
 
@@ -261,6 +263,10 @@ TEST_F(Hosting, NewcomerIsAnnouncedAgainOnlyToPeersOfThisVersionThatHaveNotHeard
     net.deliver(1, record_of(1, CONNECT_PLAYING));
     net.wait(3000);
     EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+
+    net.take_sent(NETPKT_ENDLEVEL);
+    net.deliver(5, record_of(3, CONNECT_PLAYING));
+    EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "the newcomer's showing is answered";
 
     // Nor is it repeated once the newcomer has gone.
     net.deliver(6, packet_about(6, NETPKT_JOIN_REQUEST, 1));
@@ -361,9 +367,13 @@ TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
 TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
     net.host_game_with(2);
     net.deliver(1, record_of(1, CONNECT_PLAYING)); // of this version
+    net.deliver(2, record_of(2, CONNECT_PLAYING));
     net.deliver(2, record_of(2, CONNECT_GONE));
     net.deliver(2, packet_about(2, NETPKT_JOIN_REQUEST, 1));
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    net.take_sent(NETPKT_ENDLEVEL);
+    net.deliver(2, record_of(2, CONNECT_PLAYING));
+    EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "a player back may have started afresh, and is answered";
     const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
     const auto passed_on = [&] {
         net.take_sent(NETPKT_FRAME);
