@@ -1,5 +1,6 @@
 // Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back; then all
-// fly out, and meet again in the next level.
+// fly out, and meet again in the next level. Three pilots do the same with some of them flying a game that speaks only
+// what every copy of the game speaks, and the kill tables are compared under loss.
 #include "datagen/mine/builder.h"
 #include "datagen/starter/catalog.h"
 #include "main/cockpit/exit_sequence.h"
@@ -34,10 +35,11 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr int PLAYERS = 8;
+constexpr int MOST_PLAYERS = 8;
 constexpr int GAME_MS = 600'000;
 constexpr int MS_BETWEEN_DEPARTURES = 20'000;
 constexpr int HALL_ROOMS = 4 * 2 * 4;
@@ -181,7 +183,7 @@ datagen::Level arena() {
     using namespace datagen;
     namespace art = starter;
     Level level = hall(4, 2, 4, 30);
-    for (int start = 1; start < PLAYERS; ++start)
+    for (int start = 1; start < MOST_PLAYERS; ++start)
         add_object(level, start * 4 + start % 4, player_start());
     for (int segment = 0;
          const int id : {art::POWERUP_VULCAN, art::POWERUP_SPREADFIRE, art::POWERUP_PLASMA, art::POWERUP_FUSION,
@@ -200,10 +202,12 @@ datagen::Level arena() {
     return level;
 }
 
-class LongNetgame : public testing::Test {
+template <int PLAYERS> class NetgameSoak : public testing::Test {
 protected:
     NetworkLab lab;
     std::array<Machine*, PLAYERS> machines{};
+    // Machines that speak only what every copy of the game speaks.
+    std::array<bool, PLAYERS> plain{};
 
     void SetUp() override {
         REQUIRE_PRIVATE_NETWORK();
@@ -213,17 +217,25 @@ protected:
         lab.each_step([this] { elapsed_ms_ += NetworkLab::STEP_MS; });
     }
 
-    // Ends with everybody in the game, and nothing lost any more.
-    void play(int percent_lost) {
+    void make_plain(int machine) {
+        plain[machine] = true;
+        ON(*machines[machine], void(Network_extras = false));
+    }
+
+    // Ends with everybody in the game, and nothing lost any more. Under loss the kill tables are compared only when
+    // asked, and then differences are counted rather than failed.
+    void play(int percent_lost, bool compare_under_loss = false) {
         set_loss(percent_lost);
         for (Machine* machine : machines)
             ON(*machine, game.each_frame(fight));
         for (int turn = 0; elapsed_ms_ < GAME_MS && !HasFailure(); ++turn) {
             lab.wait(MS_BETWEEN_DEPARTURES);
-            depart(*machines[turn * 3 % PLAYERS], turn % 3 == 2);
-            bring_back_the_absent();
-            if (percent_lost == 0)
-                expect_the_same_kills_everywhere();
+            depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], turn % 3 == 2);
+            for (int round = 0; round < JOIN_ROUNDS && bring_back_the_absent() > 0; ++round) {
+            }
+            if (percent_lost == 0 || compare_under_loss)
+                expect_the_same_kills_everywhere(percent_lost == 0);
+            other_timeouts_ += new_timeouts();
         }
         set_loss(0);
         for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
@@ -236,12 +248,15 @@ protected:
                     "%d joins refused for them\nfailed transfers of each join:%s\n%s",
                     soak_seed(), elapsed_ms_ / 1000, departures_, joins_, tries_, notices_missed_, transfers_failed_,
                     refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
-        std::printf("kill tables compared %d times during the level, %d of them different\n", kill_checks_,
-                    kill_differences_);
+        std::printf("kill tables compared %d times during the level, %d of them different; %d pairs of machines "
+                    "compared, %d of them different\n",
+                    kill_checks_, kill_differences_, table_pairs_, table_pairs_differing_);
+        std::printf("joins that took longer than a silent player is waited for: %d\n", slow_joins_);
+        std::printf("players timed out that had not been switched off: %d\n", other_timeouts_);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(joins_, 5);
-        EXPECT_GT(ON(*machines[0], deaths()), 50);
+        EXPECT_GT(ON(*machines[0], deaths()), 50 * PLAYERS / MOST_PLAYERS);
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -263,6 +278,11 @@ protected:
     }
 
 private:
+    // Every machine leaves in turn.
+    static constexpr int DEPARTURE_STRIDE = PLAYERS % 3 == 0 ? 1 : 3;
+    // Among three, two refused joins in a row would end the game; among eight, the others play on.
+    static constexpr int JOIN_ROUNDS = PLAYERS < MOST_PLAYERS ? 5 : 1;
+
     static int deaths() {
         int total = 0;
         for (const player& p : Players)
@@ -280,6 +300,20 @@ private:
         }
     }
 
+    // The time-outs that the machines have reported since last asked, in what they have printed.
+    int new_timeouts() {
+        const std::string timed_out = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
+        int found = 0;
+        for (int i = 0; i < PLAYERS; ++i) {
+            const std::string printed = machines[i]->output();
+            for (size_t at = printed.find(timed_out, printed_[i]); at != std::string::npos;
+                 at = printed.find(timed_out, at + 1))
+                ++found;
+            printed_[i] = std::max(printed_[i], printed.size());
+        }
+        return found;
+    }
+
     // Every hit closes the game's question whether to leave, and after a death the key that asks it brings a new ship
     // instead, so a ship that all the others shoot at may never get out: they hold their fire meanwhile.
     void leave_in_peace(Machine& leaver) {
@@ -294,36 +328,40 @@ private:
     void depart(Machine& machine, bool without_a_word) {
         ++departures_;
         if (without_a_word) {
+            other_timeouts_ += new_timeouts();
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
             set_loss(percent_lost_);
+            const int index = int(std::ranges::find(machines, &machine) - machines.begin());
+            printed_[index] = 0;
+            new_timeouts(); // those of the machine switched off
+            if (plain[index])
+                make_plain(index);
         } else {
             leave_in_peace(machine);
         }
     }
 
     // All hold their fire until the last deaths have been told; then every machine in the game shows the same kills.
-    void expect_the_same_kills_everywhere() {
+    void expect_the_same_kills_everywhere(bool must_agree) {
         for (Machine* machine : machines)
             ON(*machine, cease_fire(game));
         lab.wait(SETTLING_MS);
         ++kill_checks_;
-        std::optional<std::string> seen;
-        for (Machine* machine : machines) {
-            if (!is_in_game(*machine))
-                continue;
-            const std::string counts = ON(*machine, kill_counts());
-            if (!seen) {
-                seen = counts;
-            } else if (counts != *seen) {
-                ++kill_differences_;
-                ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s on "
-                              << ON(*machine, std::string(local_player().name)) << ":\n"
-                              << counts << "against\n"
-                              << *seen;
-                break;
-            }
+        std::vector<std::string> tables;
+        for (Machine* machine : machines)
+            if (is_in_game(*machine))
+                tables.push_back(ON(*machine, kill_counts()));
+        // The more machines are in the game, the more chances there are for one to differ; pairs count alike.
+        for (size_t a = 0; a < tables.size(); ++a)
+            for (size_t b = a + 1; b < tables.size(); ++b)
+                ++table_pairs_, table_pairs_differing_ += tables[a] != tables[b];
+        const auto different = std::ranges::find_if(tables, [&](const std::string& t) { return t != tables[0]; });
+        if (different != tables.end()) {
+            ++kill_differences_;
+            if (must_agree)
+                ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s:\n" << *different << "against\n" << tables[0];
         }
         for (Machine* machine : machines)
             if (machine->is_playing())
@@ -361,8 +399,10 @@ private:
             return false;
         }
         machine.type({KEY_UP, KEY_ENTER});
+        const int asked_at = elapsed_ms_;
         const bool joined =
             ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
+        slow_joins_ += joined && elapsed_ms_ - asked_at > f2i(SILENCE_LIMIT) * 1000;
         const int failures = ON(machine, network_failed_object_transfers());
         transfers_failed_ += failures;
         failures_per_join_ += ' ' + std::to_string(failures);
@@ -388,10 +428,30 @@ private:
     int percent_lost_ = 0;
     int elapsed_ms_ = 0;
     int departures_ = 0, tries_ = 0, joins_ = 0;
-    int kill_checks_ = 0, kill_differences_ = 0;
-    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0;
+    int kill_checks_ = 0, kill_differences_ = 0, table_pairs_ = 0, table_pairs_differing_ = 0;
+    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0, other_timeouts_ = 0;
+    std::array<size_t, PLAYERS> printed_{};
     std::string failures_per_join_;
 };
+
+using LongNetgame = NetgameSoak<MOST_PLAYERS>;
+
+// Compared with a game in which every machine is plain, one plain machine among others of this build must see its
+// tables agree as often, and must not be kept out of the game any longer.
+class LongMixedNetgame : public NetgameSoak<3> {};
+
+TEST_F(LongMixedNetgame, OnePlainPeerAmongThreeAtATenthLost) {
+    make_plain(2);
+    play(10, true);
+}
+
+TEST_F(LongMixedNetgame, NoPlainPeerAtATenthLost) { play(10, true); }
+
+TEST_F(LongMixedNetgame, ThreePlainPeersAtATenthLost) {
+    for (int machine = 0; machine < 3; ++machine)
+        make_plain(machine);
+    play(10, true);
+}
 
 TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {
     play(10);

@@ -33,12 +33,19 @@ namespace {
 // each of which starts it over, come too thick for it ever to end.
 constexpr int TRANSFER_PACKETS_PER_FRAME = 8;
 constexpr fix FORWARDING_TIME = 2_fx; // ample for the new-player notice to reach everybody
+// Until one arrives, the master passes on this machine's kills to a newcomer that gets them from here as well.
+constexpr int MARKS_OF_THIS_VERSION = 2;
 
 std::optional<int> newcomer; // the last player admitted
 fix newcomer_synced_at = 0;
 // The peers that did not yet send to the newcomer when it was synced. What they send until they say that they do
 // reaches it only through the master.
 std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
+// The peers that have sent a record of a player still playing, which only this version sends, and so take a second
+// copy of a notice as one and say when they send to a newcomer. Another copy of the game takes each copy of a notice
+// as a new player, and counts a kill that reaches it both from its sender and through the master twice: it gets a
+// single notice, and nothing passed on.
+std::bitset<MAX_NET_PLAYERS> takes_repeats;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -163,7 +170,7 @@ void introduce_newcomer() {
     const Packet packet = encode_sequence_packet(notice);
     for (int peer = 0; peer < N_players; ++peer)
         if (peer != admitted.player_num && is_connected_peer(peer))
-            for (int copy = 0; copy < NEW_PLAYER_COPIES; ++copy)
+            for (int copy = 0; copy < (Network_extras && takes_repeats[peer] ? NEW_PLAYER_COPIES : 1); ++copy)
                 send_packet_to_player(packet, peer);
 }
 
@@ -174,6 +181,7 @@ void network_send_rejoin_sync() {
         Players[admitted.player_num].connected = CONNECT_PLAYING;
         LastPacketTime[admitted.player_num] = timer_get_fixed_seconds();
         network_get_player_settings(admitted.player_num);
+        network_forget_peer(admitted.player_num); // it starts afresh, and shows itself once it has the sync
     }
     Players[admitted.player_num].frames_received = 0; // its frames start from the sync
     network_prepare_sync();
@@ -230,7 +238,8 @@ std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
 
     if (const std::optional<int> former = find_former_slot(request.player)) {
         // Asking again before any frame of its own, the player last admitted has not got the objects whole.
-        const bool is_unheard_newcomer = *former == admitted.player_num && Players[*former].frames_received == 0;
+        const bool is_unheard_newcomer =
+            Network_extras && *former == admitted.player_num && Players[*former].frames_received == 0;
         if (Players[*former].connected != CONNECT_GONE && !is_unheard_newcomer)
             return {};
         return AdmissionSlot{*former, false, is_unheard_newcomer};
@@ -265,7 +274,8 @@ void network_send_objects() {
 }
 
 std::optional<int> network_newcomer_to_forward() {
-    if (!newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) || !is_connected_peer(*newcomer))
+    if (!Network_extras || !newcomer || has_elapsed(newcomer_synced_at, FORWARDING_TIME) ||
+        !is_connected_peer(*newcomer))
         return {};
     return newcomer;
 }
@@ -273,17 +283,53 @@ std::optional<int> network_newcomer_to_forward() {
 void network_pass_on_kill(MessageBytes kill) {
     const int victim = kill[1]; // who sends it
     const std::optional<int> to = network_newcomer_to_forward();
-    if (to && in_range(victim, MAX_NET_PLAYERS) && unaware_of_newcomer[victim])
+    if (to && in_range(victim, MAX_NET_PLAYERS) && unaware_of_newcomer[victim] && takes_repeats[victim])
         zoph_send_direct_packet(kill, *to);
 }
 
+namespace {
+
+void show_this_version_to(int peer) {
+    if (!Network_extras || level_is_ending() || !is_connected_peer(peer))
+        return;
+    for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
+        network_send_playing_record_to(peer);
+}
+
+} // namespace
+
 void network_hear_newcomer_known_to(int peer) {
-    if (in_range(peer, MAX_NET_PLAYERS) && ipx_last_packet_came_from(Netgame.players[peer].node))
-        unaware_of_newcomer[peer] = false;
+    if (!in_range(peer, MAX_NET_PLAYERS) || !ipx_last_packet_came_from(Netgame.players[peer].node))
+        return;
+    unaware_of_newcomer[peer] = false;
+    // It may have shown itself first, before this machine was listening.
+    if (!takes_repeats[peer])
+        show_this_version_to(peer);
+    takes_repeats[peer] = true;
+}
+
+void network_show_this_version() {
+    for (int peer = 0; peer < N_players; ++peer)
+        show_this_version_to(peer);
+}
+
+void network_forget_peer(int player_num) {
+    if (in_range(player_num, MAX_NET_PLAYERS))
+        takes_repeats[player_num] = false;
+}
+
+bool network_awaits_notice_copy(int peer) {
+    return Network_extras && in_range(peer, MAX_NET_PLAYERS) && takes_repeats[peer] && unaware_of_newcomer[peer];
+}
+
+void network_forget_peers() {
+    unaware_of_newcomer.reset();
+    takes_repeats.reset();
+    newcomer.reset();
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {
-    if (!Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
+    if (!Network_extras || !Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
         return false;
     Network_send_objnum = RESTART_OBJECT_TRANSFER;
     return true;

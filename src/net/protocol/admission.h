@@ -10,7 +10,7 @@ extern bool Network_send_objects; // a transfer is running
 extern int Network_send_objnum;   // the next object to look at
 constexpr int RESTART_OBJECT_TRANSFER = -1;
 // Nothing acknowledges the new-player notice, and a peer that misses it drops the newcomer's frames for as long as
-// both play, so each peer is sent it this often.
+// both play, so each peer of this version is sent it this often; any other, once.
 constexpr int NEW_PLAYER_COPIES = 3;
 
 struct AdmissionSlot {
@@ -44,8 +44,27 @@ std::optional<int> network_newcomer_to_forward();
 // sent before it knew of the newcomer, and that reached the master after the newcomer's sync had counted the kills,
 // would never reach the newcomer: the master passes it on, until the peer's record (that of a player still playing,
 // sent once it has taken the newcomer in, or back) says that the peer sends to the newcomer itself.
+// Only to a peer that has shown, by such a record, that it is of this version: another copy of the game sends the kill
+// to the newcomer as soon as it knows of it, and never says so.
 void network_pass_on_kill(MessageBytes kill);
 void network_hear_newcomer_known_to(int peer);
+
+// Sends every other player a record of the local player still playing, which only this version sends and any copy of
+// the game ignores during play: on entering a level, and on taking in a newcomer. From it the others learn that this
+// machine takes a second copy of a notice as one and says when it knows of a newcomer, and the master that let the
+// newcomer in that this machine now sends to it.
+void network_show_this_version();
+
+// A machine that is new to the slot, or that comes back and may have started afresh, has yet to show that; and to
+// learn it of this machine, which answers its showing.
+void network_forget_peer(int player_num);
+
+// Whether the last newcomer's notice is worth sending this peer again: it is of this version, and has not yet said
+// that it knows of the newcomer.
+bool network_awaits_notice_copy(int peer);
+
+// A new game: nothing is known yet of who takes what.
+void network_forget_peers();
 
 // The player being admitted has given up.
 void network_stop_resync(const sequence_packet& notice);

@@ -32,6 +32,7 @@ bool Network_new_game = false;
 bool Network_rejoined = false;
 bool I_am_observer = false;
 int missed_packets = 0;
+bool Network_extras = true;
 
 int Network_pps = DEFAULT_PACKETS_PER_SECOND;
 int Network_short_packets = FRAME_FULL;
@@ -195,6 +196,7 @@ void network_init() {
     }
     multi_new_game();
     Network_new_game = true;
+    network_forget_peers();
     Network_send_objects = false;
     Fuelcen_control_center_destroyed = false;
     network_flush();

@@ -14,6 +14,10 @@ extern bool Network_new_game; // the first level of the game is still to start
 extern bool Network_rejoined; // this player came into a game in progress
 extern bool I_am_observer;
 extern int missed_packets;
+// This build's additions to what a peer sends, and to how it takes what others send: repeated notices of a newcomer,
+// kills passed on to it, a joiner asking again for objects that did not arrive whole. Off, the machine speaks only
+// what every other copy of the game speaks; only the tests turn them off, to play such a peer.
+extern bool Network_extras;
 
 // The game's options.
 extern int Network_pps;           // frame packets a second

@@ -19,6 +19,7 @@
 #include "main/weapons/alt_vulcan.h"
 #include "main/world/object.h"
 #include "net/drivers/packet_driver.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/checksum.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/hosting.h"
@@ -146,6 +147,8 @@ void apply_sync(bool received) {
     Network_status = NETSTATUS_PLAYING;
     Function_mode = FUNCTION_MODE_GAME;
     multi_sort_kill_list();
+    if (received)
+        network_show_this_version();
 }
 
 // ---- The master's side
@@ -234,6 +237,7 @@ void show_sync_wait(int master) {
     int failures_seen = 0;
     const auto network_sync_poll = [&](std::span<menu_item>, int& key, int) {
         network_listen();
+        network_give_up_on_a_silent_master();
         if (const int failures = network_failed_object_transfers(); failures != failures_seen) {
             failures_seen = failures;
             request.make_due(); // the next transfer is wanted at once

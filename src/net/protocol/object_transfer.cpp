@@ -13,8 +13,10 @@
 #include "main/world/object_image.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/roster.h"
+#include "platform/timer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,6 +33,23 @@ bool free_list_is_current = false; // it is not while objects are put into slots
 bool opening_missed = false;
 int transfers_failed = 0;
 bool closing_seen = false;
+// Another copy of the game, as master, does not answer a joiner that asks again for its objects: it waits until the
+// joiner has been silent long enough to count as gone, and every player sees it go and come back. A master of this
+// version starts a new transfer within a request or two; after this long without one the joiner gives up as that copy
+// would have, before anybody has counted it gone.
+constexpr fix PATIENCE_WITH_A_SILENT_MASTER = 8_fx;
+std::optional<fix> asking_again_since;
+
+void ask_again() {
+    if (!asking_again_since)
+        asking_again_since = timer_get_fixed_seconds();
+}
+
+void give_up() {
+    asking_again_since.reset();
+    nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
+    Network_status = NETSTATUS_NONE;
+}
 
 void open_transfer(int own_player_num) {
     if (!in_range(own_player_num, NumNetPlayerPositions))
@@ -43,6 +62,7 @@ void open_transfer(int own_player_num) {
     free_list_is_current = false;
     opening_missed = false;
     closing_seen = false;
+    asking_again_since.reset();
 }
 
 bool has_every_ship_and_the_reactor() {
@@ -57,19 +77,23 @@ bool network_verify_objects(int objects_sent) {
 }
 
 void fail_transfer() {
-    if (++transfers_failed < TRANSFERS_TRIED) {
+    if (++transfers_failed < TRANSFERS_TRIED && Network_extras) {
         // Asking again, as if the opening had been lost, brings another transfer.
         Network_rejoined = false;
         opening_missed = true;
+        ask_again();
         return;
     }
-    nm_messagebox(nullptr, {txt(TXT_OK)}, "%s", txt(TXT_OBJECT_SYNC_FAILED));
-    Network_status = NETSTATUS_NONE;
+    give_up();
 }
 
 void close_transfer(int objects_sent) {
     if (!Network_rejoined) {
         opening_missed = true;
+        if (Network_extras)
+            ask_again();
+        else
+            fail_transfer();
         return;
     }
     closing_seen = true;
@@ -115,8 +139,12 @@ void put_into_slot(int objnum, const object& received) {
 }
 
 void receive_object(const TransferEntry& entry, const object& received) {
-    opening_missed |= !Network_rejoined;
-    if (!Network_rejoined || !is_acceptable(entry, received))
+    if (!Network_rejoined) {
+        opening_missed = true;
+        ask_again();
+        return;
+    }
+    if (!is_acceptable(entry, received))
         return;
     ++objects_received;
     const int objnum = choose_slot(entry);
@@ -142,13 +170,22 @@ bool is_transferred_type(int object_type) {
 void network_expect_object_transfer() {
     opening_missed = false;
     transfers_failed = 0;
+    asking_again_since.reset();
+}
+
+void network_give_up_on_a_silent_master() {
+    if (asking_again_since && timer_get_fixed_seconds() - *asking_again_since > PATIENCE_WITH_A_SILENT_MASTER)
+        give_up();
 }
 
 bool network_object_transfer_is_usable() {
-    if (opening_missed)
+    if (opening_missed) {
+        if (!Network_extras)
+            fail_transfer();
         return false;
+    }
     // Without the closing entry nothing has been checked, and a ship that was lost would be missed later.
-    if (Network_rejoined && !closing_seen) {
+    if (Network_extras && Network_rejoined && !closing_seen) {
         special_reset_objects();
         if (!has_every_ship_and_the_reactor()) {
             fail_transfer();

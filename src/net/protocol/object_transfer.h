@@ -34,5 +34,7 @@ void network_expect_object_transfer();
 // On the joiner, when the sync comes: false when objects came without their opening entry, so that the sync must wait
 // for a transfer that is whole.
 bool network_object_transfer_is_usable();
+// On the joiner, while it waits: ends the wait when it has asked again for its objects and no transfer has come.
+void network_give_up_on_a_silent_master();
 // On the joiner: how many transfers have failed their check since it last asked to be let in.
 int network_failed_object_transfers();

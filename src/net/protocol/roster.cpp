@@ -17,6 +17,7 @@
 #include "main/multi/version_exchange.h"
 #include "main/world/object.h"
 #include "net/drivers/packet_driver.h"
+#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/joining.h"
 #include "net/protocol/level_end.h"
@@ -33,7 +34,8 @@ constexpr int MAX_NEWS_LENGTH = 120; // leaves room for the name in a heads-up m
 
 // Nothing answers the master's notice of a new player, and every copy that goes with the sync may be lost, after which
 // that peer drops whatever the newcomer sends. So the master sends it again a few times, spaced out against a burst of
-// losses, over the newcomer's first seconds in the game.
+// losses, over the newcomer's first seconds in the game: to the peers of this version that have not yet said that they
+// know of the newcomer. Any other copy of the game would take each as another newcomer.
 constexpr int NOTICE_REPEATS = 4;
 constexpr fix NOTICE_REPEAT_INTERVAL = FIX_ONE / 2;
 
@@ -50,16 +52,13 @@ void announce_arrival(int player_num, TextId news) {
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
 }
 
-// Until the master that let the newcomer in hears this, it passes on to the newcomer the kills that this machine
-// reports. A newcomer in a lower slot may be the master from now on, but did not let itself in.
-void tell_master_of_sending_to(int newcomer) {
-    if (level_is_ending())
-        return;
-    for (int i = 0; i < N_players; ++i)
-        if (i != newcomer && Players[i].connected != CONNECT_GONE) {
-            network_send_playing_record_to(i);
-            return;
-        }
+// The others, and the master that let the newcomer in, learn that this machine now sends to it; the master itself has
+// no news to give. The newcomer, which may not be listening yet, is answered when it shows itself; until then it counts
+// as another build.
+void tell_others_of_sending_to(int newcomer) {
+    if (!network_i_am_master())
+        network_show_this_version();
+    network_forget_peer(newcomer);
 }
 
 void show_appearance_effect(int player_num) {
@@ -162,7 +161,7 @@ void network_new_player(const sequence_packet& notice) {
     // The master sends the notice more than once; a copy must not wipe out what the newcomer has done since.
     const bool is_copy = player_num < N_players && Players[player_num].connected != CONNECT_GONE &&
                          same_player(Netgame.players[player_num], notice.player);
-    if (is_copy)
+    if (is_copy && Network_extras)
         return;
     const bool new_slot = player_num == N_players;
     newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
@@ -180,14 +179,14 @@ void network_new_player(const sequence_packet& notice) {
     if (new_slot)
         Netgame.numplayers = static_cast<uint8_t>(++N_players);
 
-    tell_master_of_sending_to(player_num);
+    tell_others_of_sending_to(player_num);
     announce_arrival(player_num, TXT_PLAYER_JOINS);
     multi_make_ghost_player(player_num);
     multi_send_score();
     network_get_player_settings(player_num);
     multi_send_observerghost(player_num);
 
-    if (network_i_am_master()) {
+    if (network_i_am_master() && Network_extras) {
         repeated_notice.emplace(RepeatedNotice{.notice = notice});
         repeated_notice->pace.restart();
     }
@@ -203,7 +202,7 @@ void network_repeat_new_player_notice() {
     if (stays) {
         const Packet packet = encode_sequence_packet(notice);
         for (int peer = 0; peer < N_players; ++peer)
-            if (peer != newcomer && is_connected_peer(peer))
+            if (peer != newcomer && is_connected_peer(peer) && network_awaits_notice_copy(peer))
                 send_packet_to_player(packet, peer);
     }
     if (!stays || --repeated_notice->left == 0)
@@ -222,7 +221,8 @@ void network_disconnect_player(int player_num) {
 void network_reconnect_player(int player_num) {
     Net_Q3vPlayer[player_num].packet_form = FRAME_FULL;
     Players[player_num].connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
-    tell_master_of_sending_to(player_num);
+    network_forget_peer(player_num);
+    network_show_this_version();
     multi_make_ghost_player(player_num);
     show_appearance_effect(player_num);
     network_announce_rejoin(player_num);

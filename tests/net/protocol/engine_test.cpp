@@ -219,7 +219,7 @@ TEST_F(Hosting, FullGameGivesBackOldSlotsAndReusesTheLongestEmpty) {
         EXPECT_TRUE(net.wait_until([] { return !Network_send_objects; }));
         EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
         EXPECT_STREQ(Players[slot].name, machine(number).callsign);
-        EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), size_t(number == 5 ? NEW_PLAYER_COPIES : 0));
+        EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), size_t(number == 5 ? 1 : 0));
     }
 }
 
@@ -276,24 +276,34 @@ TEST_F(LoweredPlayerLimit, HoldsForARestrictedJoin) {
     holds_until_somebody_leaves();
 }
 
-TEST_F(Hosting, NewcomerIsAnnouncedSeveralTimesAndHeardOfOnce) {
+// Peer 1 has shown that it is of this version. Peer 2 has not, and may be another copy of the game, which takes each
+// copy of the notice as another newcomer: it clears the newcomer's kills and score, and plays the arrival again.
+TEST_F(Hosting, NewcomerIsAnnouncedAgainOnlyToPeersOfThisVersionThatHaveNotHeardOfIt) {
     net.host_game_with(2);
+    net.deliver(1, record_of(1, CONNECT_PLAYING));
     net.take_sent(NETPKT_NEW_PLAYER);
+    net.take_sent(NETPKT_ENDLEVEL);
     net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
     const auto notices = net.take_sent(NETPKT_NEW_PLAYER);
-    for (const int peer : {1, 2})
-        EXPECT_EQ(std::ranges::count(notices, peer, &SentPacket::to), NEW_PLAYER_COPIES);
+    EXPECT_TRUE(net.take_sent(NETPKT_ENDLEVEL).empty()) << "the master has no news of the newcomer to give";
+    EXPECT_EQ(std::ranges::count(notices, 1, &SentPacket::to), NEW_PLAYER_COPIES);
+    EXPECT_EQ(std::ranges::count(notices, 2, &SentPacket::to), 1);
 
-    // All of those may be lost, so it follows four more times, half a second apart; the newcomer is not told.
+    // All of those may be lost, so it follows half a second apart to peer 1 alone, until peer 1 says that it knows of
+    // the newcomer. The newcomer is not told.
     net.wait(1200);
-    EXPECT_EQ(net.take_sent(NETPKT_NEW_PLAYER).size(), 2u * 2);
-    net.wait(3000);
     const auto repeats = net.take_sent(NETPKT_NEW_PLAYER);
-    for (const int peer : {1, 2})
-        EXPECT_EQ(std::ranges::count(repeats, peer, &SentPacket::to), 2);
-    EXPECT_EQ(repeats.size(), 2u * 2);
+    EXPECT_EQ(repeats.size(), 2u);
+    EXPECT_EQ(std::ranges::count(repeats, 1, &SentPacket::to), 2);
     EXPECT_EQ(repeats[0].bytes, notices[0].bytes);
+    net.deliver(1, record_of(1, CONNECT_PLAYING));
+    net.wait(3000);
+    EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
+
+    net.take_sent(NETPKT_ENDLEVEL);
+    net.deliver(5, record_of(3, CONNECT_PLAYING));
+    EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "the newcomer's showing is answered";
 
     // Nor is it repeated once the newcomer has gone.
     net.deliver(6, packet_about(6, NETPKT_JOIN_REQUEST, 1));
@@ -383,9 +393,14 @@ TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
 // counted the kills up to then; the master passes the report on, until the peer says that it sends to the player.
 TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
     net.host_game_with(2);
+    net.deliver(1, record_of(1, CONNECT_PLAYING)); // of this version
+    net.deliver(2, record_of(2, CONNECT_PLAYING));
     net.deliver(2, record_of(2, CONNECT_GONE));
     net.deliver(2, packet_about(2, NETPKT_JOIN_REQUEST, 1));
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    net.take_sent(NETPKT_ENDLEVEL);
+    net.deliver(2, record_of(2, CONNECT_PLAYING));
+    EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "a player back may have started afresh, and is answered";
     const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
     const auto passed_on = [&] {
         net.take_sent(NETPKT_FRAME);
@@ -398,6 +413,28 @@ TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
     net.deliver(1, record_of(1, CONNECT_PLAYING));
     EXPECT_EQ(passed_on(), 0);
     EXPECT_EQ(kill_matrix[0][1], 2);
+}
+
+// Another copy of the game sends its kills to the newcomer as soon as it knows of it, and never says so: what the
+// master passed on would be counted twice there.
+TEST_F(Hosting, PassesNothingOnFromAPeerThatHasNotShownItIsOfThisVersion) {
+    net.host_game_with(2);
+    net.deliver(2, record_of(2, CONNECT_GONE));
+    net.deliver(2, packet_about(2, NETPKT_JOIN_REQUEST, 1));
+    ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
+    ASSERT_EQ(network_newcomer_to_forward(), std::optional<int>(2));
+    const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
+    for (int report = 0; report < 4; ++report) {
+        net.take_sent(NETPKT_FRAME);
+        net.deliver(1, Bytes{NETPKT_MESSAGES}.append(kill));
+        EXPECT_EQ(std::ranges::count_if(net.take_sent(NETPKT_FRAME),
+                                        [&](const SentPacket& packet) {
+                                            return packet.to == 2 && !std::ranges::search(packet.bytes, kill).empty();
+                                        }),
+                  0);
+        net.wait(500);
+    }
+    EXPECT_EQ(kill_matrix[0][1], 4);
 }
 
 // A newcomer whose objects did not arrive whole asks again before a frame of its own, and gets a second transfer. A
@@ -484,8 +521,9 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
     EXPECT_EQ(multi_kills_stat, 2);
 }
 
-// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so.
-TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
+// Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so, and
+// whether the others may send it copies of a notice, from its saying so at all.
+TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack) {
     ScriptedNetwork net;
     net.ask_to_join(game_of({1, 2}));
     net.send_sync(game_of({1, 2, 0}));
@@ -496,10 +534,22 @@ TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
             sent.emplace_back(packet.to, Bytes(packet.bytes.begin(), packet.bytes.begin() + 3));
         return sent;
     };
-    const std::vector<std::pair<int, Bytes>> to_the_master{{1, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}}};
-    records();
+    // Twice, since until one arrives the master passes on this machine's kills to a newcomer that gets them from here.
+    const auto to = [](std::vector<int> machines) {
+        std::vector<std::pair<int, Bytes>> sent;
+        for (const int machine : machines)
+            sent.insert(sent.end(), 2, {machine, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}});
+        return sent;
+    };
+    EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({2})) << "again, to one that showed itself while this machine was not yet listening";
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_TRUE(records().empty());
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(records(), to_the_master);
+    EXPECT_EQ(records(), to({1, 2, 5}));
+    net.deliver(5, record_of(3, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({5})) << "the newcomer, once it shows that it can hear";
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_TRUE(records().empty()) << "a copy of the notice";
 
@@ -507,7 +557,9 @@ TEST(Joining, TellsTheMasterOnceItSendsToANewcomerOrToAPlayerBack) {
     EXPECT_TRUE(records().empty());
     net.deliver(2, frame_of(1));
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
-    EXPECT_EQ(records(), to_the_master);
+    EXPECT_EQ(records(), to({1, 2, 5}));
+    net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_EQ(records(), to({2})) << "to one back in the game, which may have started afresh";
 }
 
 // The master here is machine 1, player 0. Its notices of new players are taken and nobody else's; a level-end record

@@ -282,6 +282,46 @@ TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
     EXPECT_TRUE(net.is_flying());
 }
 
+// Another copy of the game, as master, ignores the request that follows a transfer gone wrong until it counts the
+// joiner gone, 10 s after the sync; the joiner gives up before that, as that copy's joiner does at once.
+struct SilentMaster : Latecomer, testing::WithParamInterface<int> {};
+
+TEST_P(SilentMaster, LeavesTheJoinerToGiveUpBeforeItCountsAsGone) {
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    if (GetParam() == 0) { // a failed check
+        net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
+    } else { // a lost opening entry
+        for (int slot = 0; slot < 8; ++slot)
+            net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
+        net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+    }
+    net.send_sync(game_of({1, 0}));
+    net.wait(7500);
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
+    EXPECT_GE(net.take_sent(NETPKT_JOIN_REQUEST).size(), 3u) << "it asks again meanwhile";
+
+    net.wait(1000);
+    EXPECT_TRUE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
+    net.type(KEY_ENTER);
+    EXPECT_EQ(Network_status, NETSTATUS_BROWSING);
+    EXPECT_EQ(net.take_sent(NETPKT_QUIT_JOINING).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAFailedCheckOrALostOpening, SilentMaster, testing::Values(0, 1));
+
+// A master of this version answers with a new transfer, and the joiner goes on waiting for as long as that takes.
+TEST_F(Latecomer, WaitsAsLongAsTheMasterAnswersAskingAgain) {
+    for (int transfer = 0; transfer < 3; ++transfer) {
+        net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
+        net.wait(5000);
+    }
+    EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor()));
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(net.is_flying());
+}
+
 TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
     net.take_sent(NETPKT_JOIN_REQUEST);
     send_ships_and_reactor(7);
