@@ -40,8 +40,9 @@ void ipx_ip_GetMyAddress() {
     ipx_MyAddress.node = make_own_node();
 }
 
+// The list past the game's players holds whatever an earlier game or record left there.
 template <class Visit> void for_each_other_player(Visit visit) {
-    for (int i = 0; i < MAX_NET_PLAYERS; ++i)
+    for (int i = 0; i < std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS); ++i)
         if (i != Player_num && Netgame.players[i].connected != CONNECT_GONE)
             visit(Netgame.players[i].node);
 }

@@ -53,6 +53,7 @@ struct Udp : testing::Test {
         use_virtual_clock();
         set_arguments({"-ip_baseport", "10", "-ip_myaddr", "127.0.3.4"});
         ASSERT_EQ(ipx_set_driver("ip"), 0);
+        Netgame.numplayers = MAX_NET_PLAYERS; // the players that a test names are in the game
         peer.emplace(PEER_PORT);
         other.emplace(OTHER_PORT);
     }
@@ -196,8 +197,12 @@ TEST_F(Udp, AdmitsAJoinerOnceBothSidesHaveReachedEachOther) {
     EXPECT_TRUE(asks_to_join(*peer));
 
     meet(*other, OTHER);
-    Netgame.players[1].node = OTHER;
-    Netgame.players[1].connected = CONNECT_PLAYING;
+    Netgame.numplayers = 1;
+    Netgame.players[6].node = OTHER; // left over, past the game's players
+    Netgame.players[6].connected = CONNECT_PLAYING;
+    EXPECT_TRUE(asks_to_join(*peer)) << "introduced to a slot that is not in the game";
+    Netgame.players[1] = std::exchange(Netgame.players[6], {});
+    Netgame.numplayers = 2;
     const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
     EXPECT_FALSE(asks_to_join(stranger));
     let_seconds_pass(2);
@@ -220,6 +225,7 @@ TEST_F(Udp, IntroducesAJoinerAgainAfterGivingUp) {
     meet(*other, OTHER);
     Netgame.players[1].node = OTHER;
     Netgame.players[1].connected = CONNECT_PLAYING;
+    Netgame.numplayers = 2;
     EXPECT_FALSE(asks_to_join(*peer));
     let_seconds_pass(48); // eleven sends, three seconds apart, and then the introductions are given up
     for (const LoopbackSocket* socket : {&*peer, &*other}) {
