@@ -184,8 +184,9 @@ bool network_object_transfer_is_usable() {
             fail_transfer();
         return false;
     }
-    // Without the closing entry nothing has been checked, and a ship that was lost would be missed later.
-    if (Network_extras && Network_rejoined && !closing_seen) {
+    // Without the closing entry nothing has been checked: a lost ship would be missed later, and another player's
+    // object may have taken the slot of this machine's own ship, which it would then fly.
+    if (Network_rejoined && !closing_seen) {
         special_reset_objects();
         if (!has_every_ship_and_the_reactor()) {
             fail_transfer();

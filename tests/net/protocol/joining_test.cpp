@@ -335,6 +335,23 @@ TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
     EXPECT_TRUE(net.is_flying());
 }
 
+// Without this version's extras a joiner does not ask again, but it still does not fly whatever object has taken the
+// place of a ship that was lost: it gives up, as on any failed check.
+TEST_F(Latecomer, WithoutTheExtrasGivesUpAtTheSyncWhenTheClosingEntryAndAShipWereLost) {
+    struct Plain {
+        Plain() { Network_extras = false; }
+        ~Plain() { Network_extras = true; }
+    } plain;
+    net.take_sent(NETPKT_JOIN_REQUEST);
+    send_ships_and_reactor(7);
+    net.send_sync(game_of({1, 0}));
+    EXPECT_TRUE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
+    net.type(KEY_ENTER);
+    EXPECT_EQ(Network_status, NETSTATUS_BROWSING);
+    EXPECT_EQ(net.take_sent(NETPKT_QUIT_JOINING).size(), 1u);
+    EXPECT_TRUE(net.take_sent(NETPKT_JOIN_REQUEST).empty());
+}
+
 TEST(Joining, RecordsCutShortAreNeitherListedNorApplied) {
     ScriptedNetwork net;
     const auto deliver_all_cuts = [&](std::initializer_list<PacketType> types) {
