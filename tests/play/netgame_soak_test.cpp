@@ -30,11 +30,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +66,37 @@ int loss_percent = 0;
 std::minstd_rand dice;
 Hands hands;
 
+// Only the victim's machine sees a death happen; every other one learns of it from a message. So what the victim has
+// counted while in the game is what every table must hold, and no table may hold more.
+int own_deaths = 0;
+int deaths_counted_from = 0;
+bool counting_deaths = false;
+
+// Coming into the game, a machine takes its deaths so far from the master. The game's frames stop while it is out of
+// the game, so the test says when it asks to come in.
+void count_own_deaths() {
+    if (Network_status != NETSTATUS_PLAYING || !counting_deaths) {
+        counting_deaths = Network_status == NETSTATUS_PLAYING;
+        deaths_counted_from = local_player().times_killed;
+        return;
+    }
+    own_deaths += local_player().times_killed - deaths_counted_from;
+    deaths_counted_from = local_player().times_killed;
+}
+
+int take_own_deaths() {
+    count_own_deaths();
+    return std::exchange(own_deaths, 0);
+}
+
+// Each player's name and how often this machine has seen it die, a line each.
+std::string deaths_seen() {
+    std::string seen;
+    for (int i = 0; i < N_players; ++i)
+        seen += std::string(Players[i].name) + ' ' + std::to_string(Players[i].times_killed) + '\n';
+    return seen;
+}
+
 const object* nearest_enemy() {
     const object* nearest = nullptr;
     const auto distance = [](const object* ship) { return vm_vec_dist_quick(ship->pos, ConsoleObject->pos); };
@@ -75,6 +109,7 @@ const object* nearest_enemy() {
 }
 
 void fight() {
+    count_own_deaths();
     Buttons buttons;
     if (Player_is_dead) {
         buttons.set(BUTTON_B, Player_exploded && dice() % 8 == 0);
@@ -86,7 +121,7 @@ void fight() {
 }
 
 void cease_fire(GameDriver& game) {
-    game.each_frame(nullptr);
+    game.each_frame(count_own_deaths);
     hands.hold({});
 }
 
@@ -143,6 +178,14 @@ void return_to_main_menu(GameDriver& game) {
 std::string fly_out(GameDriver& game) {
     if (Network_status != NETSTATUS_PLAYING)
         return "";
+    if (Player_is_dead) { // died as the others ceased fire, and has not asked for a new ship since
+        game.wait_until([] { return Player_exploded || !Player_is_dead; });
+        game.press(BUTTON_B);
+        game.wait_until([] { return !Player_is_dead || Network_status != NETSTATUS_PLAYING; });
+        game.release(BUTTON_B);
+        if (Network_status != NETSTATUS_PLAYING)
+            return "";
+    }
     const vms_vector room = compute_segment_center(Segments[EXIT_ROOM]);
     move_to(*ConsoleObject, room);
     vm_vector_2_matrix(ConsoleObject->orient, compute_segment_center(Segments[EXIT_ROOM + 1]) - room);
@@ -243,6 +286,7 @@ protected:
         for (Machine* machine : machines)
             ON(*machine, cease_fire(game));
         lab.wait(10'000);
+        count_deaths_counted_twice();
 
         std::printf("seed %u: %d s, %d departures, %d joins in %d tries, %d notices missed, %d transfers failed, "
                     "%d joins refused for them\nfailed transfers of each join:%s\n%s",
@@ -253,10 +297,14 @@ protected:
                     kill_checks_, kill_differences_, table_pairs_, table_pairs_differing_);
         std::printf("joins that took longer than a silent player is waited for: %d\n", slow_joins_);
         std::printf("players timed out that had not been switched off: %d\n", other_timeouts_);
+        std::printf("deaths counted more than once: %d\n", deaths_counted_twice_);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
-        EXPECT_GT(joins_, 5);
         EXPECT_GT(ON(*machines[0], deaths()), 50 * PLAYERS / MOST_PLAYERS);
+        if (std::ranges::find(plain, false) != plain.end()) {
+            EXPECT_EQ(deaths_counted_twice_, 0);
+            EXPECT_GT(joins_, 5); // a game of plain peers alone is the measure, whatever it does
+        }
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -327,6 +375,7 @@ private:
 
     void depart(Machine& machine, bool without_a_word) {
         ++departures_;
+        tally_own_deaths(); // a machine switched off forgets its own
         if (without_a_word) {
             other_timeouts_ += new_timeouts();
             machine.kill();
@@ -349,6 +398,7 @@ private:
             ON(*machine, cease_fire(game));
         lab.wait(SETTLING_MS);
         ++kill_checks_;
+        count_deaths_counted_twice();
         std::vector<std::string> tables;
         for (Machine* machine : machines)
             if (is_in_game(*machine))
@@ -366,6 +416,31 @@ private:
         for (Machine* machine : machines)
             if (machine->is_playing())
                 ON(*machine, game.each_frame(fight));
+    }
+
+    void tally_own_deaths() {
+        for (size_t i = 0; i < machines.size(); ++i)
+            if (machines[i]->is_playing())
+                own_deaths_[i] += ON(*machines[i], take_own_deaths());
+    }
+
+    void count_deaths_counted_twice() {
+        tally_own_deaths();
+        std::map<std::string, int> truth;
+        for (size_t i = 0; i < machines.size(); ++i)
+            truth[ON(*machines[i], std::string(local_player().name))] = own_deaths_[i];
+        for (Machine* machine : machines)
+            if (is_in_game(*machine))
+                for (std::istringstream seen(ON(*machine, deaths_seen())); seen;) {
+                    std::string name;
+                    int deaths = 0;
+                    if (seen >> name >> deaths && deaths > truth[name]) {
+                        deaths_counted_twice_ += deaths - truth[name];
+                        std::printf("after %d s %s has seen %s die %d times, not %d\n", elapsed_ms_ / 1000,
+                                    ON(*machine, std::string(local_player().name)).c_str(), name.c_str(), deaths,
+                                    truth[name]);
+                    }
+                }
     }
 
     // Each gets one try. Returns how many were absent.
@@ -389,6 +464,7 @@ private:
     bool join(Machine& machine) {
         const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
         const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
+        ON(machine, void(counting_deaths = false));
         machine.open_netgame_menu(OPTION_UDP_MENU);
         machine.type({KEY_DOWN, KEY_ENTER});
         ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
@@ -430,6 +506,8 @@ private:
     int departures_ = 0, tries_ = 0, joins_ = 0;
     int kill_checks_ = 0, kill_differences_ = 0, table_pairs_ = 0, table_pairs_differing_ = 0;
     int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0, other_timeouts_ = 0;
+    int deaths_counted_twice_ = 0;
+    std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
     std::string failures_per_join_;
 };
