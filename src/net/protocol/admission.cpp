@@ -289,8 +289,9 @@ void network_pass_on_kill(MessageBytes kill) {
 
 namespace {
 
+// Not to a peer still at the last level's end, which would take the record for news of that player.
 void show_this_version_to(int peer) {
-    if (!Network_extras || level_is_ending() || !is_connected_peer(peer))
+    if (!Network_extras || level_is_ending() || !is_connected_peer(peer) || Players[peer].connected != CONNECT_PLAYING)
         return;
     for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
         network_send_playing_record_to(peer);
@@ -311,6 +312,11 @@ void network_hear_newcomer_known_to(int peer) {
 void network_show_this_version() {
     for (int peer = 0; peer < N_players; ++peer)
         show_this_version_to(peer);
+}
+
+void network_show_this_version_to_master() {
+    if (const std::optional<int> master = network_whois_master(); master && *master != Player_num)
+        show_this_version_to(*master);
 }
 
 void network_forget_peer(int player_num) {

@@ -55,6 +55,9 @@ void network_hear_newcomer_known_to(int peer);
 // newcomer in that this machine now sends to it.
 void network_show_this_version();
 
+// The master sends a copy of its notice until it hears that: both records may have been lost.
+void network_show_this_version_to_master();
+
 // A machine that is new to the slot, or that comes back and may have started afresh, has yet to show that; and to
 // learn it of this machine, which answers its showing.
 void network_forget_peer(int player_num);

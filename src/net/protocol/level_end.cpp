@@ -173,7 +173,10 @@ void network_send_playing_record_to(int peer) {
 
 void network_read_endlevel_packet(const endlevel_info& record) {
     if (Network_status == NETSTATUS_PLAYING && record.connected != CONNECT_GONE) {
-        network_hear_newcomer_known_to(record.player_num);
+        // Any copy of the game sends a record of a player still playing with the countdown once the reactor is
+        // destroyed, and others from the level's end; only this version sends one without a countdown during play.
+        if (record.connected == CONNECT_PLAYING && record.seconds_left == NO_COUNTDOWN && !level_is_ending())
+            network_hear_newcomer_known_to(record.player_num);
         return;
     }
     player& subject = Players[record.player_num];

@@ -161,8 +161,10 @@ void network_new_player(const sequence_packet& notice) {
     // The master sends the notice more than once; a copy must not wipe out what the newcomer has done since.
     const bool is_copy = player_num < N_players && Players[player_num].connected != CONNECT_GONE &&
                          same_player(Netgame.players[player_num], notice.player);
-    if (is_copy && Network_extras)
+    if (is_copy && Network_extras) {
+        network_show_this_version_to_master();
         return;
+    }
     const bool new_slot = player_num == N_players;
     newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
     network_fill_slot(player_num, notice.player);

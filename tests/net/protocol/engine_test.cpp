@@ -551,13 +551,21 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
     net.deliver(5, record_of(3, CONNECT_PLAYING));
     EXPECT_EQ(records(), to({5})) << "the newcomer, once it shows that it can hear";
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_TRUE(records().empty()) << "a copy of the notice";
+    EXPECT_EQ(records(), to({1})) << "a copy of the notice, which the master sends until it hears that";
 
     net.deliver(2, record_of(1, CONNECT_GONE));
     EXPECT_TRUE(records().empty());
     net.deliver(2, frame_of(1));
     EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
     EXPECT_EQ(records(), to({1, 2, 5}));
+    // Any copy of the game sends a record of a player still playing during the countdown, and others from the
+    // level's end: neither shows this version.
+    endlevel_info counting_down = record_of(1, CONNECT_PLAYING);
+    counting_down.seconds_left = 30;
+    for (const endlevel_info& record :
+         {counting_down, record_of(1, CONNECT_DIED_IN_MINE), record_of(1, CONNECT_ESCAPED)})
+        net.deliver(2, record);
+    EXPECT_TRUE(records().empty());
     net.deliver(2, record_of(1, CONNECT_PLAYING));
     EXPECT_EQ(records(), to({2})) << "to one back in the game, which may have started afresh";
 }
