@@ -418,10 +418,10 @@ private:
                 ON(*machine, game.each_frame(fight));
     }
 
+    // Also from those out of the game, which may have died just before they left it.
     void tally_own_deaths() {
         for (size_t i = 0; i < machines.size(); ++i)
-            if (machines[i]->is_playing())
-                own_deaths_[i] += ON(*machines[i], take_own_deaths());
+            own_deaths_[i] += ON(*machines[i], take_own_deaths());
     }
 
     void count_deaths_counted_twice() {
