@@ -20,7 +20,8 @@ offending() {
     # it takes seconds where binutils' takes minutes over the tests' objects, with their thousands of sections.
     llvm-objdump-14 -d --no-show-raw-insn --triple=armv7a "$@" |
         awk '/:[ \t]+file format / { object = $1 } /^[ \t]+[0-9a-f]+:[ \t]/ { print $2 "\t" object " " $0 }' |
-        grep -E "^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\.[nw])?"$'\t' | cut -f 2- || [ $? = 1 ] # grep finding nothing
+        { grep -E "^(${later})(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?(\.[nw])?"$'\t' || [ $? = 1 ]; } |
+        cut -f 2- || return # a failing disassembler, unlike grep finding nothing, fails the check
     # The compiler marks what it targeted; an object built for a later processor shows even where its code is plain.
     arm-linux-gnueabi-readelf -A "$@" |
         awk -v object="$1" '/^File: / { object = $2 } /Tag_CPU_arch:/ && $2 !~ /^v4T?$/ { print object ": built for " $2 }
@@ -36,7 +37,9 @@ check_the_check() {
     printf '.arch armv4t\n.arm\nsmull r0, r1, r2, r3\nldrsh r0, [r1]\nstmfd sp!, {r4, lr}\nbx lr\n' >"$probe/console.s"
     arm-linux-gnueabi-as "$probe/later.s" -o "$probe/later.o"
     arm-linux-gnueabi-as "$probe/console.s" -o "$probe/console.o"
-    [ "$(offending "$probe/later.o" | grep -vc "built for")" = 5 ] && [ -z "$(offending "$probe/console.o")" ] || {
+    echo "not an object" >"$probe/damaged.o"
+    [ "$(offending "$probe/later.o" | grep -vc "built for")" = 5 ] && [ -z "$(offending "$probe/console.o")" ] &&
+        ! offending "$probe/damaged.o" >/dev/null 2>&1 || {
         echo "The instruction check no longer tells ARMv5TE code from the console's" >&2
         exit 1
     }
