@@ -1,3 +1,4 @@
+#include "core/strings.h"
 #include "main/ai/ai.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/text.h"
@@ -705,6 +706,16 @@ TEST_P(StandInMaster, NoticeIsTakenOnlyForAFreeSlot) {
     }
     EXPECT_STREQ(Players[3].name, machine(7).callsign);
     EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+
+    // Machine 2 leaves, and comes back under another callsign in a new slot, from which it speaks for itself.
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    MaxNumNetPlayers = 5;
+    sequence_packet again = packet_about(2, NETPKT_NEW_PLAYER, 4);
+    copy_text(again.player.callsign, "AGAIN");
+    net.deliver(1, again);
+    ASSERT_EQ(N_players, 5);
+    net.deliver(2, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_GONE);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, StandInMaster, testing::Bool());
