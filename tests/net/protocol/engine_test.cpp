@@ -133,9 +133,9 @@ TEST_F(Hosting, OnlyListedSendersAreHeard) {
     EXPECT_EQ(Players[1].connected, CONNECT_GONE);
 }
 
-// Only the master lets players in, and here that is this machine: no peer's notice of a new player is taken or passed
-// on, neither one that takes over another's slot nor one about a machine that never asked to join.
-TEST_F(Hosting, TakesNoPeersWordForANewPlayer) {
+// Here this machine is the master, but a peer that has lost track of it may stand in: that peer's notice of a new
+// player is taken only for a free slot, and it is not passed on.
+TEST_F(Hosting, TakesNoPeersWordForANewPlayerBeyondTheLimitOrInAPlayersSlot) {
     net.host_game_with(3);
     MaxNumNetPlayers = 4;
     net.take_sent(NETPKT_NEW_PLAYER);
