@@ -18,7 +18,8 @@ constexpr uint8_t STRANGER_HOST = 77; // 127.0.0.77
 constexpr int FLOOD_BATCH = 100;      // fewer than the socket holds
 
 datagen::Bytes info_under(uint32_t number) {
-    return datagen::Bytes{0xCF, 0x67, 0x9E, 0x71, 1, 0}.u16_big(0x7E57).u32_big(number).u16_big(500).u32_big(number).u8(0);
+    return datagen::Bytes{0xCF, 0x67, 0x9E, 0x71, 1, 0}.u16_big(0x7E57).u32_big(number).u16_big(500).u32_big(number).u8(
+        0);
 }
 
 void take_in_everything() {
