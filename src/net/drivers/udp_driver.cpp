@@ -115,7 +115,10 @@ int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t
 
 int ipx_ip_SendReply(std::span<const uint8_t> data) {
     return send_game_data(data, [](std::span<const uint8_t> datagram) {
-        return may_reply_to(ip_fromaddr) ? ip_sendtoca(ip_fromaddr, datagram) : -1;
+        if (!may_reply_to(ip_fromaddr))
+            return -1;
+        peer_list.replied_to(ip_fromaddr); // one datagram back for one
+        return ip_sendtoca(ip_fromaddr, datagram);
     });
 }
 
@@ -137,6 +140,7 @@ int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
 }
 
 bool ipx_ip_general_PacketReady() {
+    peer_list.send_due_challenge();
     peer_list.handshake_frame();
     return arch_ip_PacketReady();
 }

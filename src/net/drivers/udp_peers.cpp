@@ -215,8 +215,21 @@ void ip_peer_list::heard_from(const ip_addr& address, size_t size, bool is_game_
     for (const auto& [id, peer] : peers_)
         if (peer->answered && peer->good_address == address)
             peer->last_heard = now;
-    if (ip_claim* claim = is_game_data ? find_claim(address) : nullptr)
-        challenge(*claim, size);
+    if (is_game_data && find_claim(address))
+        due_challenge_.emplace(address, size);
+}
+
+void ip_peer_list::replied_to(const ip_addr& address) {
+    if (due_challenge_ && due_challenge_->first == address)
+        due_challenge_.reset();
+}
+
+void ip_peer_list::send_due_challenge() {
+    if (!due_challenge_)
+        return;
+    if (ip_claim* claim = find_claim(due_challenge_->first))
+        challenge(*claim, due_challenge_->second);
+    due_challenge_.reset();
 }
 
 // A claim lives a few seconds, and a stranger's introduction only as long as the master keeps it up.
@@ -369,6 +382,7 @@ void ip_peer_list::clear() {
     peers_.clear();
     anonymous_.clear();
     claims_.clear();
+    due_challenge_.reset();
 }
 
 int ip_sendtoid(const NodeAddress& id, std::span<const uint8_t> datagram) {

@@ -2,11 +2,15 @@
 // handshakes find the one that works. The game's master also introduces each joiner to the others, with relays.
 //
 // Anybody can send a handshake under any id, so an address is believed to be a peer's only once it has answered a
-// request of ours, and a peer that has answered keeps its address while it is still heard there: another address
-// that answers under its id takes it over only once the old one has been silent for longer than a live peer ever is.
-// Until an address has answered, it gets at most one datagram for each that it sends, no larger than that datagram,
-// and no more than one a second that asks it to answer; packets for the peer go nowhere. What an address claims
-// before it answers is kept in a small table that forgets it within seconds, or when that address claims another id.
+// request of ours; and once a peer has answered, another address that answers under its id takes its place only after
+// the peer has been silent at its own for longer than a live peer ever is. That is all that the requests prove: a
+// machine that can receive at an address can answer for it, and one whose peer has fallen silent can take its id.
+//
+// An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
+// sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer;
+// the game's answer to a question of its may be larger (udp_driver.cpp). The only other datagrams that go to such an
+// address are greetings, when the master names it as a joiner's. What an address claims before it answers is kept in a
+// small table, which forgets it within seconds or when that address claims another id.
 #pragma once
 
 #include "net/drivers/udp_handshake.h"
@@ -14,6 +18,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // An address that says that it is a peer, and the tag that it must send back to show it.
 struct ip_claim {
@@ -60,8 +66,10 @@ public:
     void ip_receive_cfg(ip_handshake received, const ip_addr& from, size_t size);
 
     // Any datagram of `size` bytes. A game datagram from an address that claims to be a peer may bring it the request
-    // that it must answer.
+    // that it must answer, at the next poll, unless the game has answered that datagram itself in the meantime.
     void heard_from(const ip_addr& address, size_t size, bool is_game_data);
+    void replied_to(const ip_addr& address);
+    void send_due_challenge();
 
     void clear();
 
@@ -83,6 +91,7 @@ private:
     std::map<NodeAddress, std::unique_ptr<ip_peer>> peers_;
     Peers anonymous_;
     std::vector<ip_claim> claims_;
+    std::optional<std::pair<ip_addr, size_t>> due_challenge_; // to that address, for a datagram of that size
     fix last_frame_ = 0;
 };
 

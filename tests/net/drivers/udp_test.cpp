@@ -8,6 +8,7 @@
 #include "support/network_lab.h"
 #include "support/virtual_clock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -83,11 +84,14 @@ struct Udp : testing::Test {
     static bool asks_to_join(const LoopbackSocket& socket) {
         socket.send(OWN_PORT, game_data(Bytes(30, 71)));
         next_packet();
-        return ipx_check_ready_to_join({}, PEER);
+        const bool ready = ipx_check_ready_to_join({}, PEER);
+        next_packet();
+        return ready;
     }
 
     // Answers whatever asks it to.
     static void answer_all(const LoopbackSocket& socket, const NodeAddress& id) {
+        next_packet();
         while (const std::optional<Datagram> sent = socket.receive())
             if (is_handshake(sent->bytes) && sent->bytes[STATE] & 1)
                 deliver(socket, info(2, id, tag_of(sent->bytes)));
@@ -431,27 +435,30 @@ TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
 }
 
 // A forged info used to register an id at a victim's address, and then every request that named that id put the game
-// on the victim. An answer goes back where its question came from, at most about once a second.
+// on the victim. An answer goes back where its question came from, at most about once a second, and an address that
+// has yet to answer gets one datagram back for each that it sends.
 TEST_F(Udp, SendsNothingToAnAddressThatNeverAnsweredButTheAnswerThatItAsked) {
     meet(*peer, PEER);
     deliver(*other, info(0, STRANGER)); // the victim's, sent by somebody else
     drain(*other);
     const LoopbackSocket asker(STRANGER_PORT, STRANGER_HOST);
-    const auto ask = [&] {
+    deliver(asker, info(0, OTHER));
+    drain(asker);
+    std::vector<Bytes> answers;
+    for (int tenths = 0; tenths < 25; ++tenths) {
         asker.send(OWN_PORT, game_data(Bytes(24, 65)));
         next_packet();
         ipx_send_reply_packet_data(Bytes(480, 66), null_network, STRANGER);
         ipx_send_internetwork_packet_data(Bytes(480, 66), null_network, STRANGER);
-    };
-    for (int tenths = 0; tenths < 25; ++tenths) {
-        ask();
+        next_packet();
+        const std::vector<Bytes> back = drain(asker);
+        EXPECT_LE(back.size(), 1u) << "for one datagram";
+        std::ranges::copy_if(back, std::back_inserter(answers), [](const Bytes& sent) { return !is_handshake(sent); });
         advance_clock(100);
     }
     EXPECT_TRUE(drain(*other).empty()) << "to the victim";
-    const std::vector<Bytes> answers = drain(asker);
     EXPECT_EQ(answers, std::vector<Bytes>(3, game_data(Bytes(480, 66))));
 
-    ask(); // from a player too
     peer->send(OWN_PORT, game_data(Bytes(24, 65)));
     next_packet();
     ipx_send_reply_packet_data(Bytes{5}, null_network, PEER);
@@ -475,6 +482,7 @@ TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnsweredAndItsOldOneIsSilent) {
     moved.send(OWN_PORT, game_data(Bytes(30, 9)));
     EXPECT_EQ(next_packet(), Bytes(30, 9));
     EXPECT_FALSE(ipx_last_packet_came_from(PEER));
+    next_packet();
     const Bytes asked = moved.receive()->bytes;
     EXPECT_EQ(asked[STATE], 1);
     EXPECT_NE(tag_of(asked), 0x77u);
