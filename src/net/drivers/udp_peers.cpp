@@ -21,7 +21,8 @@ constexpr int MAX_SENDS = 11;
 // this long has gone, or has moved.
 constexpr fix PEER_SILENCE = 10_fx;
 
-// Ample for an answer to come back; a claimant that answered but was refused keeps its claim as long again.
+// Ample for an answer to come back. A machine that browses the game may have its questions answered for a while before
+// it is asked to answer in turn, so its claim lasts as long as it goes on sending.
 constexpr fix CLAIM_LIFETIME = 10_fx;
 constexpr size_t MAX_CLAIMS = 16;
 
@@ -215,7 +216,14 @@ void ip_peer_list::heard_from(const ip_addr& address, size_t size, bool is_game_
     for (const auto& [id, peer] : peers_)
         if (peer->answered && peer->good_address == address)
             peer->last_heard = now;
-    if (is_game_data && find_claim(address))
+    ip_claim* claim = find_claim(address);
+    if (claim && now - claim->heard_at > CLAIM_LIFETIME) {
+        std::erase_if(claims_, [&](const ip_claim& other) { return &other == claim; });
+        claim = nullptr;
+    }
+    if (claim)
+        claim->heard_at = now;
+    if (claim && is_game_data)
         due_challenge_.emplace(address, size);
 }
 
@@ -232,10 +240,11 @@ void ip_peer_list::send_due_challenge() {
     due_challenge_.reset();
 }
 
-// A claim lives a few seconds, and a stranger's introduction only as long as the master keeps it up.
+// A claim lives a few seconds after its address falls silent, and an introduction that is not answered only as long as
+// the master keeps it up.
 void ip_peer_list::forget_strangers() {
     const fix now = timer_get_fixed_seconds();
-    std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.made_at > CLAIM_LIFETIME; });
+    std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.heard_at > CLAIM_LIFETIME; });
     std::erase_if(peers_, [&](const auto& entry) {
         const ip_peer& peer = *entry.second;
         return peer.introduced_at && now - *peer.introduced_at > INTRODUCTION_LIFETIME && !is_in_game(peer.id);
@@ -283,10 +292,9 @@ bool ip_peer_list::accept_claim(const ip_handshake& received, const ip_addr& fro
     if (!claim || claim->claimant.id != received.sender || claim->tag != received.tag)
         return false;
     ip_peer* peer = find_byid(received.sender);
-    if (peer && is_live_elsewhere(*peer, from)) {
-        claim->made_at = timer_get_fixed_seconds(); // it is there, and takes over if the peer falls silent
-        return true;
-    }
+    if (peer && is_live_elsewhere(*peer, from))
+        return true; // it is there, and takes over if the peer falls silent while it claims
+
     if (!peer && !make_room())
         return true;
     const ip_identity claimant = claim->claimant;
@@ -330,7 +338,7 @@ void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from,
     if (!claim || claim->claimant.id != received.sender) {
         const ip_claim fresh{from, {received.sender, 0, {}}, unguessable_tag(), timer_get_fixed_seconds(), {}};
         if (!claim && claims_.size() == MAX_CLAIMS)
-            claims_.erase(std::ranges::min_element(claims_, {}, &ip_claim::made_at));
+            claims_.erase(std::ranges::min_element(claims_, {}, &ip_claim::heard_at));
         claim = claim ? &(*claim = fresh) : &claims_.emplace_back(fresh);
     }
     claim->claimant.version = received.sender_version;

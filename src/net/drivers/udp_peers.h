@@ -10,7 +10,7 @@
 // sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer;
 // the game's answer to a question of its may be larger (udp_driver.cpp). The only other datagrams that go to such an
 // address are greetings, when the master names it as a joiner's. What an address claims before it answers is kept in a
-// small table, which forgets it within seconds or when that address claims another id.
+// small table, which forgets it once that address has been silent for some seconds, or claims another id.
 #pragma once
 
 #include "net/drivers/udp_handshake.h"
@@ -26,7 +26,7 @@ struct ip_claim {
     ip_addr address;
     ip_identity claimant; // the addresses are believed once it has answered
     uint32_t tag = 0;
-    fix made_at = 0;
+    fix heard_at = 0; // the address's latest datagram
     std::optional<fix> challenged_at;
 };
 

@@ -492,11 +492,19 @@ TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnsweredAndItsOldOneIsSilent) {
     deliver(moved, info(2, PEER, tag_of(asked)));
     EXPECT_TRUE(reaches(*peer)) << "moved while still heard where it was";
 
-    let_seconds_pass(11);
-    moved.send(OWN_PORT, game_data(Bytes(30, 9)));
-    next_packet();
-    answer_all(moved, PEER);
-    EXPECT_TRUE(reaches(moved));
+    // It goes on from there, and the old address says nothing more: more than ten seconds later, it has moved.
+    int moved_after = 0;
+    for (int second = 1; second <= 12 && !moved_after; ++second) {
+        let_seconds_pass(1);
+        moved.send(OWN_PORT, game_data(Bytes(30, 9)));
+        next_packet();
+        answer_all(moved, PEER);
+        if (reaches(moved))
+            moved_after = second;
+        else
+            EXPECT_TRUE(peer->receive()) << second;
+    }
+    EXPECT_EQ(moved_after, 11);
     EXPECT_FALSE(peer->receive());
     moved.send(OWN_PORT, game_data(Bytes(30, 9)));
     next_packet();
