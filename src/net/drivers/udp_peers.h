@@ -9,8 +9,9 @@
 // An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
 // sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer;
 // the game's answer to a question of its may be larger (udp_driver.cpp). The only other datagrams that go to such an
-// address are greetings, when the master names it as a joiner's. What an address claims before it answers is kept in a
-// small table, which forgets it once that address has been silent for some seconds, or claims another id.
+// address are greetings, when the player types it or the master names it as a joiner's. What an address claims before
+// it answers is kept in a small table, which forgets it once that address has been silent for some seconds, or claims
+// another id.
 #pragma once
 
 #include "net/drivers/udp_handshake.h"
