@@ -347,8 +347,11 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
     EXPECT_FALSE(greeted()) << "introduced by a slot left over past the game's players";
 
-    // Where the master has left, the next player stands in for it once this machine has counted the master out.
+    // Where the master has left, the next player stands in for it once this machine has counted the master out, which a
+    // player does in its own list before the game's record.
     Netgame.numplayers = 2;
+    Netgame.players[0].connected = CONNECT_PLAYING;
+    Players[1].connected = CONNECT_PLAYING;
     deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
     EXPECT_TRUE(greeted());
 }
