@@ -353,7 +353,7 @@ void network_send_game_info(const sequence_packet* request, bool lite) {
     if (level_is_ending())
         info.status = NETSTATUS_ENDLEVEL;
     if (request)
-        send_packet(encode_netgame_packet(info), request->player);
+        ipx_send_reply_packet_data(encode_netgame_packet(info), request->player.network, request->player.node);
     else
         ipx_send_broadcast_packet_data(encode_netgame_packet(info));
 }
