@@ -103,15 +103,10 @@ bool is_in_game(const NodeAddress& id) {
         [&](const netplayer_info& player) { return player.connected != CONNECT_GONE && player.node == id; });
 }
 
-// The master as this machine counts it: it is the one that admits players, and so the one that introduces them. A
-// player learns that another has left in its list of players, before the game's record says so if it ever does, and a
-// joiner has only the record; so the first player still there by either may introduce.
+// The master as this machine counts it: it is the one that admits players, and so the one that introduces them.
 bool is_master(const NodeAddress& id) {
-    const auto is_at = [&](std::optional<int> slot) { return slot && Netgame.players[*slot].node == id; };
-    const auto slots = std::span(Players).first(std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS));
-    const auto first_present = std::ranges::find_if(slots, [](const player& p) { return p.connected != CONNECT_GONE; });
-    return is_at(network_whois_master()) ||
-           is_at(first_present != slots.end() ? std::optional(int(first_present - slots.begin())) : std::nullopt);
+    const std::optional<int> master = network_counted_master();
+    return master && Netgame.players[*master].node == id;
 }
 
 } // namespace

@@ -161,6 +161,13 @@ std::optional<int> network_whois_master() {
     return {};
 }
 
+std::optional<int> network_counted_master() {
+    for (int i = 0; i < Netgame.numplayers; ++i)
+        if ((i < N_players ? Players[i].connected : Netgame.players[i].connected) != CONNECT_GONE)
+            return i;
+    return {};
+}
+
 // A machine that came back under another callsign has a new slot, besides its old one of a player gone.
 std::optional<int> network_sender() {
     std::optional<int> gone;

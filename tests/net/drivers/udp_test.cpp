@@ -55,7 +55,7 @@ struct Udp : testing::Test {
         use_virtual_clock();
         set_arguments({"-ip_baseport", "10", "-ip_myaddr", "127.0.3.4"});
         ASSERT_EQ(ipx_set_driver("ip"), 0);
-        Netgame.numplayers = MAX_NET_PLAYERS; // the players that a test names are in the game
+        Netgame.numplayers = N_players = MAX_NET_PLAYERS; // the players that a test names are in the game
         peer.emplace(PEER_PORT);
         other.emplace(OTHER_PORT);
     }
@@ -99,7 +99,7 @@ struct Udp : testing::Test {
 
     static void play(int slot, const NodeAddress& id) {
         Netgame.players[slot].node = id;
-        Netgame.players[slot].connected = CONNECT_PLAYING;
+        Netgame.players[slot].connected = Players[slot].connected = CONNECT_PLAYING;
     }
 
     static void let_seconds_pass(int seconds) {
@@ -351,7 +351,7 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     // player does in its own list before the game's record.
     Netgame.numplayers = 2;
     Netgame.players[0].connected = CONNECT_PLAYING;
-    Players[1].connected = CONNECT_PLAYING;
+    Players[0].connected = CONNECT_GONE;
     deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
     EXPECT_TRUE(greeted());
 }
