@@ -10,7 +10,7 @@ extern bool Newdemo_do_interpolate;
 enum class DemoStart {
     started,
     none,    // there was no demo: no file, or only one of an old version that a random choice passes over
-    refused, // the demo is there but cannot be played, and the player has been told why
+    refused, // the demo is there but does not play: it is damaged, which the player has been told, or ends at once
 };
 
 // Without a name, takes a random demo of the working directory. Afterwards demo_playing() tells as well whether it

@@ -123,8 +123,8 @@ bool start_auto_demo(const char* fallback) {
     if (!name.empty() && !open_file(name, "rb"))
         Error("Cannot open the demo %s: %s", name.c_str(), std::strerror(errno));
     const DemoStart start = newdemo_start_playback(name.empty() ? fallback : name.c_str());
-    // The player has been told why. Trying again would tell him again, so the game goes on as if he had stopped the
-    // demos.
+    // Another try would only refuse it again, with its message again, so the game goes on as if the player had
+    // stopped the demos.
     if (start == DemoStart::refused)
         Auto_demo = AUTO_DEMO_STOPPED;
     return start != DemoStart::none;
