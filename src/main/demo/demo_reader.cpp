@@ -155,8 +155,8 @@ bool DemoReader::read_frame() {
             return stop_at_cut(events);
         switch (code) {
         case DEMO_EV_EOF:
-            if (first_frame_ == 0)
-                stop_at_damage(); // with no frame before it, the demo has nothing to show
+            if (first_frame_ == 0 || events == first_frame_)
+                stop_at_damage(); // before the second frame, so that none could be shown
             file_.seek(file_.position() - 1);
             if (!std::exchange(at_end_, true))
                 ++NewdemoFrameCount;

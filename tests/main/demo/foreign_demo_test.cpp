@@ -179,6 +179,7 @@ TEST_F(ForeignDemo, EachFaultGetsOneMessage) {
         {"missing mission", TeamDemo("lost%s%n").frames(4).end().bytes},
         {"no end record", TeamDemo().frames(4).bytes},
         {"no frame", TeamDemo().end().bytes},
+        {"an empty frame", TeamDemo().add({2}).zeros(6).number(FIX_ONE / 30, 4).end().bytes},
         {"level 0", with_event({28, 0, 1})},
         {"level 3 of 2", with_event({28, 3, 1})},
         {"player 8", with_event({32, 8})},
