@@ -146,6 +146,10 @@ TEST_F(Hosting, TakesNoPeersWordForANewPlayerBeyondTheLimitOrInAPlayersSlot) {
         EXPECT_STREQ(Players[slot].name, machine(slot).callsign);
         EXPECT_EQ(Netgame.players[slot].node, machine(slot).node);
     }
+    MaxNumNetPlayers = 5;
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 4));
+    EXPECT_EQ(N_players, 5);
+    EXPECT_STREQ(Players[4].name, machine(7).callsign);
     net.wait(3000);
     EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
 }
