@@ -45,7 +45,8 @@ void network_process_dump(const sequence_packet& dump);
 // gone before this machine does: so only a notice that fills the next slot, or that of a player who is gone, evicts
 // nobody, keeps to Max Players and names no machine already in the game. A copy of a notice already taken is no news.
 // One that would evict a player whom this machine still counts, or give a second slot to a machine whose player it
-// still counts, waits until that player counts gone here, as it may already have done for the sender.
+// still counts, waits until that player counts gone here too, as it may already do for the sender; it is dropped if
+// that player is heard meanwhile.
 void network_hear_new_player(const sequence_packet& notice, int sender);
 // Whether a notice waits for that slot, naming the machine that sent the packet being handled: the newcomer's frames
 // come under a number that this machine has yet to take in.
