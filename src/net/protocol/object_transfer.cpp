@@ -36,13 +36,19 @@ bool closing_seen = false;
 // Another copy of the game, as master, does not answer a joiner that asks again for its objects: it waits until the
 // joiner has been silent long enough to count as gone, and every player sees it go and come back. A master of this
 // version starts a new transfer within a request or two; after this long without one the joiner gives up as that copy
-// would have, before anybody has counted it gone.
+// would have, before anybody has counted it gone. A transfer whose opening was lost is still an answer, so the wait
+// starts over with each packet of one: that copy sends nothing more after its first transfer.
 constexpr fix PATIENCE_WITH_A_SILENT_MASTER = 8_fx;
 std::optional<fix> asking_again_since;
 
 void ask_again() {
     if (!asking_again_since)
         asking_again_since = timer_get_fixed_seconds();
+}
+
+void ask_again_for_a_transfer_without_its_opening() {
+    opening_missed = true;
+    asking_again_since = timer_get_fixed_seconds();
 }
 
 void give_up() {
@@ -89,11 +95,12 @@ void fail_transfer() {
 
 void close_transfer(int objects_sent) {
     if (!Network_rejoined) {
-        opening_missed = true;
-        if (Network_extras)
-            ask_again();
-        else
+        if (Network_extras) {
+            ask_again_for_a_transfer_without_its_opening();
+        } else {
+            opening_missed = true;
             fail_transfer();
+        }
         return;
     }
     closing_seen = true;
@@ -140,8 +147,7 @@ void put_into_slot(int objnum, const object& received) {
 
 void receive_object(const TransferEntry& entry, const object& received) {
     if (!Network_rejoined) {
-        opening_missed = true;
-        ask_again();
+        ask_again_for_a_transfer_without_its_opening();
         return;
     }
     if (!is_acceptable(entry, received))

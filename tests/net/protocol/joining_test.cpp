@@ -55,6 +55,13 @@ struct Latecomer : testing::Test {
         return ships + 1;
     }
 
+    // All of a transfer but its opening entry.
+    void send_transfer_without_opening() {
+        for (int slot = 0; slot < 8; ++slot)
+            net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
+        net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+    }
+
     // The first failures bring only a new request, at once, for another transfer.
     void expect_failed_check(const std::function<void()>& transfer) {
         constexpr int TRANSFERS_TRIED = 30;
@@ -267,9 +274,7 @@ TEST_F(Latecomer, GivesUpWhenTooMuchIsMissingThirtyTimes) {
 }
 
 TEST_F(Latecomer, WaitsOutATransferWhoseOpeningWasLostAndAsksAgain) {
-    for (int slot = 0; slot < 8; ++slot)
-        net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
-    net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+    send_transfer_without_opening();
     net.send_sync(game_of({1, 0}));
     EXPECT_EQ(Network_status, NETSTATUS_WAITING);
     EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
@@ -291,9 +296,7 @@ TEST_P(SilentMaster, LeavesTheJoinerToGiveUpBeforeItCountsAsGone) {
     if (GetParam() == 0) { // a failed check
         net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
     } else { // a lost opening entry
-        for (int slot = 0; slot < 8; ++slot)
-            net.post(1, object_packet(Players[slot].object_num, -1, level[Players[slot].object_num]));
-        net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
+        send_transfer_without_opening();
     }
     net.send_sync(game_of({1, 0}));
     net.wait(7500);
@@ -310,17 +313,29 @@ TEST_P(SilentMaster, LeavesTheJoinerToGiveUpBeforeItCountsAsGone) {
 
 INSTANTIATE_TEST_SUITE_P(AfterAFailedCheckOrALostOpening, SilentMaster, testing::Values(0, 1));
 
-// A master of this version answers with a new transfer, and the joiner goes on waiting for as long as that takes.
-TEST_F(Latecomer, WaitsAsLongAsTheMasterAnswersAskingAgain) {
+// A master of this version answers with a new transfer, and the joiner goes on waiting for as long as that takes, even
+// when the openings of those transfers are lost.
+struct AnsweringMaster : Latecomer, testing::WithParamInterface<bool> {};
+
+TEST_P(AnsweringMaster, KeepsTheJoinerWaitingAsLongAsItAnswers) {
+    const bool openings_lost = GetParam();
+    net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
     for (int transfer = 0; transfer < 3; ++transfer) {
-        net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
         net.wait(5000);
+        if (openings_lost)
+            send_transfer_without_opening();
+        else
+            net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor(7)));
     }
+    net.wait(5000);
     EXPECT_EQ(Network_status, NETSTATUS_WAITING);
+    EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
     net.deliver(1, marker(TRANSFER_CLOSES, 0, send_ships_and_reactor()));
     net.send_sync(game_of({1, 0}));
     EXPECT_TRUE(net.is_flying());
 }
+
+INSTANTIATE_TEST_SUITE_P(WithOrWithoutTheOpenings, AnsweringMaster, testing::Bool());
 
 TEST_F(Latecomer, ChecksTheObjectsAtTheSyncWhenTheClosingEntryWasLost) {
     net.take_sent(NETPKT_JOIN_REQUEST);
