@@ -45,8 +45,8 @@ bool may_reply_to(const ip_addr& address) {
     } else if (recent_replies.size() < MAX_REPLIED_ADDRESSES) {
         recent_replies.push_back({address, now});
     } else {
-        *std::ranges::min_element(recent_replies, {}, [&](const Reply& reply) { return reply.sent_at - now; }) = {
-            address, now};
+        const auto age = [&](const Reply& reply) { return reply.sent_at - now; };
+        *std::ranges::min_element(recent_replies, {}, age) = {address, now};
     }
     return true;
 }

@@ -10,11 +10,11 @@
 // An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
 // sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer,
 // whatever ids it claims; the game's answer to a question of its may be larger (udp_driver.cpp). The only other
-// datagrams that go to such an address are greetings, when the player types it, when the master names it as a joiner's
-// or a player's, or when a machine that joins greets the players that it is told of. What an address claims before it
-// answers is kept in a small table, which forgets it once that address has been silent for some seconds, and where a
-// new address takes the place of the one heard from least recently when the table is full. A joiner whose claim has
-// gone that way, or lapsed while the player read the game's page, makes it again with its next join request.
+// datagrams that go to such an address are greetings, when the player types it or when the master names it: to the
+// players as a joiner's, and to a joiner as a player's. What an address claims before it answers is kept in a small
+// table, which forgets it once that address has been silent for some seconds, and where a new address takes the place
+// of the one heard from least recently when the table is full. A joiner whose claim has gone that way, or lapsed while
+// the player read the game's page, makes it again with its next join request.
 #pragma once
 
 #include "main/game/player.h"

@@ -610,8 +610,8 @@ TEST_F(Udp, AJoinerGetsInHoweverLongItReadsTheGamesPage) {
 // seconds; a stranger who has the ids from the game's page must not take one over then. A slot past the game's players
 // holds nobody.
 TEST_F(Udp, APlayersAddressIsKeptUntilTheGameCountsItGone) {
-    for (const auto& [numplayers, state, kept] : {std::tuple{2, CONNECT_PLAYING, true}, {1, CONNECT_PLAYING, false},
-                                                 {2, CONNECT_GONE, false}}) {
+    for (const auto& [numplayers, state, kept] :
+         {std::tuple{2, CONNECT_PLAYING, true}, {1, CONNECT_PLAYING, false}, {2, CONNECT_GONE, false}}) {
         const uint8_t n = uint8_t(numplayers + state);
         const NodeAddress id{4, 4, 4, 4, 4, n};
         const LoopbackSocket player(40020 + n), stranger(40030 + n, STRANGER_HOST);
