@@ -19,7 +19,8 @@ constexpr int COCKPIT_FULL_SCREEN = 3;
 constexpr int COCKPIT_LETTERBOX = 4;
 
 constexpr int DEFAULT_RESOLUTION = make_screen_mode(640, 480);
-constexpr int COCKPIT_RESOLUTION = make_screen_mode(320, 200); // the only one with cockpit art
+constexpr int COCKPIT_RESOLUTION = make_screen_mode(320, 200);  // the only one with cockpit art
+constexpr int SMALLEST_RESOLUTION = make_screen_mode(320, 100); // of those the game offers; nothing less is drawn
 
 extern int Game_screen_mode;
 extern int menu_screen_mode;
