@@ -31,18 +31,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Target TARGETS[] = {
-    {"media", media_formats, AfterError::carry_on},
-    {"archives", archive_formats},
-    {"levels", level_formats, AfterError::carry_on},
-    {"replacements", replacement_formats},
-    {"missions", mission_formats},
-    {"settings", setting_formats},
-    {"saves", save_formats},
-    {"demos", demo_formats},
-    {"messages", message_formats},
-    {"packets", packet_formats},
-    {"serial", serial_formats},
-    {"mapper", mapper_formats, AfterError::carry_on},
+    {"media", media_formats, Source::game_data, AfterError::carry_on},
+    {"archives", archive_formats, Source::game_data},
+    {"levels", level_formats, Source::game_data, AfterError::carry_on},
+    {"replacements", replacement_formats, Source::game_data},
+    {"missions", mission_formats, Source::game_data}, // its levels and texts, which stop the game when damaged
+    {"settings", setting_formats, Source::outside},
+    {"pilots", pilot_formats, Source::outside},
+    {"saves", save_formats, Source::outside},
+    {"demos", demo_formats, Source::outside},
+    {"messages", message_formats, Source::outside},
+    {"packets", packet_formats, Source::outside},
+    {"serial", serial_formats, Source::outside},
+    {"mapper", mapper_formats, Source::game_data, AfterError::carry_on},
 };
 
 // Hangs are the child's to notice. The fuzzer's own timer and its thread that watches memory would upset the forking.
@@ -95,7 +96,10 @@ void run_fuzzer(int argc, char** argv) {
     formats = target->prepare();
     write_seeds();
 
-    set_error_exit([](const char*) { throw Refused{}; });
+    if (target->source == Source::outside)
+        set_error_exit(report_fatal_error);
+    else
+        set_error_exit([](const char*) { throw Refused{}; });
     std::atexit([] { std::_Exit(fault_found); }); // the game is in the middle of a frame
 
     std::vector<const char*> words(argv, argv + argc);
