@@ -35,7 +35,7 @@ constexpr Target TARGETS[] = {
     {"archives", archive_formats, Source::game_data},
     {"levels", level_formats, Source::game_data, AfterError::carry_on},
     {"replacements", replacement_formats, Source::game_data},
-    {"missions", mission_formats, Source::game_data}, // its levels and texts, which stop the game when damaged
+    {"missions", mission_formats, Source::outside},
     {"settings", setting_formats, Source::outside},
     {"pilots", pilot_formats, Source::outside},
     {"saves", save_formats, Source::outside},
@@ -55,6 +55,7 @@ struct Refused {};
 const Target* target;
 std::vector<Format> formats;
 bool fault_found = false;
+int game_data_readers = 0;
 
 void feed(Input input) {
     const Format& format = formats[input[0] % formats.size()];
@@ -96,10 +97,11 @@ void run_fuzzer(int argc, char** argv) {
     formats = target->prepare();
     write_seeds();
 
-    if (target->source == Source::outside)
-        set_error_exit(report_fatal_error);
-    else
-        set_error_exit([](const char*) { throw Refused{}; });
+    set_error_exit([](const char* message) {
+        if (target->source == Source::outside && game_data_readers == 0)
+            report_fatal_error(message);
+        throw Refused{};
+    });
     std::atexit([] { std::_Exit(fault_found); }); // the game is in the middle of a frame
 
     std::vector<const char*> words(argv, argv + argc);
@@ -110,6 +112,9 @@ void run_fuzzer(int argc, char** argv) {
 }
 
 } // namespace
+
+ReadingGameData::ReadingGameData() { ++game_data_readers; }
+ReadingGameData::~ReadingGameData() { --game_data_readers; }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned seed) {
     return size < 2 ? size : 1 + mutate({data + 1, max_size - 1}, size - 1, seed); // the format stays

@@ -21,6 +21,15 @@ struct Format {
 // and stopping there is a fault.
 enum class Source { game_data, outside };
 
+// While one lives, an Error is taken as the game's answer to its own data even in a target of outside input. A mission
+// names its levels and texts, and the game stops, with the file's name, on one that is missing or damaged.
+struct ReadingGameData {
+    ReadingGameData();
+    ~ReadingGameData();
+    ReadingGameData(const ReadingGameData&) = delete;
+    ReadingGameData& operator=(const ReadingGameData&) = delete;
+};
+
 // Error ends the real program, so it may leave the game in a state from which no next input can be tried.
 enum class AfterError { start_afresh, carry_on };
 
