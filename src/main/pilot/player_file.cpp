@@ -112,6 +112,8 @@ bool size_fits_version(int version, int64_t size) {
     }
 }
 
+constexpr const char* WRONG_SIZE = "Error invalid or unknown\nplayerfile-size";
+
 // What to tell the user, or null for a header that can be read.
 const char* refusal_for(const file_header& header, int64_t size) {
     constexpr const char* INVALID = "Invalid player file";
@@ -120,7 +122,7 @@ const char* refusal_for(const file_header& header, int64_t size) {
     if (header.version < VERSION_OLDEST || header.position_version < POSITION_VERSION)
         return txt(TXT_PILOT_FILE_TOO_OLD);
     if (header.version > VERSION_CURRENT || !size_fits_version(header.version, size))
-        return "Error invalid or unknown\nplayerfile-size";
+        return WRONG_SIZE;
     if (header.version >= VERSION_MISSIONS && (header.level_count < 0 || header.level_count > MAX_HIGHEST_LEVELS))
         return INVALID;
     return nullptr;
@@ -241,10 +243,8 @@ int read_player_file() {
 
     ByteReader file(*bytes);
     const auto header = file.read<file_header>();
-    if (!file.ok())
-        return TRUNCATED;
-    const int64_t size = size_without_levels(header, file);
-    if (const char* refusal = refusal_for(header, size)) {
+    const int64_t size = file.ok() ? size_without_levels(header, file) : 0;
+    if (const char* refusal = file.ok() ? refusal_for(header, size) : WRONG_SIZE) {
         nm_messagebox(txt(TXT_ERROR), {txt(TXT_OK)}, "%s", refusal);
         return PLAYER_FILE_REFUSED;
     }

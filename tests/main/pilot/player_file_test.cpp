@@ -73,27 +73,22 @@ TEST_F(PlayerFileTest, ReadsEveryVersion) {
     }
 }
 
-TEST_F(PlayerFileTest, ADamagedFileIsNeverOverwritten) {
+TEST_F(PlayerFileTest, ADamagedFileIsAnnouncedAndNeverOverwritten) {
     const std::string good = PilotFile{.used_slot = 1}.bytes();
-    std::vector<std::pair<std::string, bool>> cases{
-        {"XLPK" + good.substr(4), true},          {PilotFile{.count = -1}.bytes(), true},
-        {PilotFile{.count = 5001}.bytes(), true}, {PilotFile{.version = 3}.bytes(), true},
-        {PilotFile{.version = 9}.bytes(), true},  {PilotFile{.version = 7, .padding = 1}.bytes(), true},
-        {PilotFile{.count = 5000}.bytes(), true},
-    };
-    for (const size_t length : {0, 19}) // too short to say its version
-        cases.emplace_back(good.substr(0, length), false);
-    for (const size_t length : {25, 900, 1800, 2000, 2261})
-        cases.emplace_back(good.substr(0, length), true);
+    std::vector<std::string> cases{"XLPK" + good.substr(4),          PilotFile{.count = -1}.bytes(),
+                                   PilotFile{.count = 5001}.bytes(), PilotFile{.version = 3}.bytes(),
+                                   PilotFile{.version = 9}.bytes(),  PilotFile{.version = 7, .padding = 1}.bytes(),
+                                   PilotFile{.count = 5000}.bytes()};
+    for (const size_t length : {0, 19, 25, 900, 1800, 2000, 2261})
+        cases.push_back(good.substr(0, length));
 
-    for (const auto& [file, announced] : cases) {
+    for (const std::string& file : cases) {
         SCOPED_TRACE(file.size());
         put_file("ray.plr", file);
         int result = 0;
         game.call([&] { result = set_highest_level(9); });
-        EXPECT_EQ(game.call_finished(), !announced);
-        if (announced)
-            game.type(KEY_ENTER);
+        EXPECT_FALSE(game.call_finished());
+        game.type(KEY_ENTER);
         EXPECT_NE(result, 0);
         EXPECT_TRUE(file_contents("ray.plr") == file);
     }
@@ -207,6 +202,7 @@ TEST(DamagedPilotFile, IsRefusedOrReadAsTheKeyboardAndLeftAsItIs) {
                                                 {"a byte inserted", inserted(1000, "x"), true},
                                                 {"two bytes inserted in the levels", inserted(29, "AA"), true},
                                                 {"cut short", good.substr(0, 2000), true},
+                                                {"cut inside its header", good.substr(0, 10), true},
                                                 {"too long", good + '\0', true}}) {
         SCOPED_TRACE(damage);
         put_file("a.plr", file);
