@@ -157,13 +157,17 @@ TEST_F(PlayerFileTest, AnOldPositionBecomesASavedGameUnlessItsSlotIsTaken) {
 
 TEST_F(PlayerFileTest, TakesOnlyAResolutionThatCanBeDrawn) {
     write_player_file();
-    // The smallest of the game's modes is 320 by 100.
+    // The game's modes run from 320 by 100 to 1600 by 1200.
     for (const auto& [width, height, taken] : {std::tuple{64, 480, false},
                                                {1, 1, false},
                                                {2, 480, false},
                                                {319, 200, false},
                                                {320, 99, false},
-                                               {320, 100, true}}) {
+                                               {320, 100, true},
+                                               {1600, 1200, true},
+                                               {1601, 1200, false},
+                                               {1600, 1201, false},
+                                               {32040, 240, false}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         const std::string options =
             "[resolution]\nwidth=" + std::to_string(width) + "\nheight=" + std::to_string(height) + "\n[end]\n";
