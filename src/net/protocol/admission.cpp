@@ -46,6 +46,9 @@ std::bitset<MAX_NET_PLAYERS> unaware_of_newcomer;
 // as a new player, and counts a kill that reaches it both from its sender and through the master twice: it gets a
 // single notice, and nothing passed on.
 std::bitset<MAX_NET_PLAYERS> takes_repeats;
+// The peers from whom a frame of this level has come, and those that are owed this version's sign until one does.
+std::bitset<MAX_NET_PLAYERS> heard_playing;
+std::bitset<MAX_NET_PLAYERS> sign_owed;
 
 // Objects whose numbers the joiner must keep go first, so that the rest can take whatever slots are left.
 enum TransferPass { PASS_FIXED_NUMBERS, PASS_OTHER_PLAYERS };
@@ -238,8 +241,9 @@ std::optional<AdmissionSlot> network_find_slot(const sequence_packet& request) {
 
     if (const std::optional<int> former = find_former_slot(request.player)) {
         // Asking again before any frame of its own, the player last admitted has not got the objects whole.
-        const bool is_unheard_newcomer =
-            Network_extras && *former == admitted.player_num && Players[*former].frames_received == 0;
+        const bool is_unheard_newcomer = Network_extras && *former == admitted.player_num &&
+                                         Players[*former].frames_received == 0 &&
+                                         ipx_last_packet_came_from(request.player.node);
         if (Players[*former].connected != CONNECT_GONE && !is_unheard_newcomer)
             return {};
         return AdmissionSlot{*former, false, is_unheard_newcomer};
@@ -287,17 +291,34 @@ void network_pass_on_kill(MessageBytes kill) {
         zoph_send_direct_packet(kill, *to);
 }
 
-namespace {
-
-// Not to a peer still at the last level's end, which would take the record for news of that player.
-void show_this_version_to(int peer) {
+void network_show_this_version_to(int peer) {
     if (!Network_extras || level_is_ending() || !is_connected_peer(peer) || Players[peer].connected != CONNECT_PLAYING)
         return;
+    if (!heard_playing[peer]) {
+        sign_owed[peer] = true;
+        return;
+    }
+    sign_owed[peer] = false;
     for (int copy = 0; copy < MARKS_OF_THIS_VERSION; ++copy)
         network_send_playing_record_to(peer);
 }
 
-} // namespace
+void network_hear_peer_playing(int peer) {
+    if (!in_range(peer, MAX_NET_PLAYERS) || heard_playing[peer])
+        return;
+    heard_playing[peer] = true;
+    if (sign_owed[peer])
+        network_show_this_version_to(peer);
+}
+
+void network_forget_who_plays() {
+    heard_playing.reset();
+    sign_owed.reset();
+}
+
+std::optional<int> network_slot_being_admitted() {
+    return Network_send_objects ? std::optional(admitted.player_num) : std::nullopt;
+}
 
 void network_hear_newcomer_known_to(int peer) {
     if (!in_range(peer, MAX_NET_PLAYERS) || !ipx_last_packet_came_from(Netgame.players[peer].node))
@@ -305,23 +326,21 @@ void network_hear_newcomer_known_to(int peer) {
     unaware_of_newcomer[peer] = false;
     // It may have shown itself first, before this machine was listening.
     if (!takes_repeats[peer])
-        show_this_version_to(peer);
+        network_show_this_version_to(peer);
     takes_repeats[peer] = true;
 }
 
 void network_show_this_version() {
     for (int peer = 0; peer < N_players; ++peer)
-        show_this_version_to(peer);
-}
-
-void network_show_this_version_to_master() {
-    if (const std::optional<int> master = network_whois_master(); master && *master != Player_num)
-        show_this_version_to(*master);
+        network_show_this_version_to(peer);
 }
 
 void network_forget_peer(int player_num) {
-    if (in_range(player_num, MAX_NET_PLAYERS))
-        takes_repeats[player_num] = false;
+    if (!in_range(player_num, MAX_NET_PLAYERS))
+        return;
+    takes_repeats[player_num] = false;
+    heard_playing[player_num] = false;
+    sign_owed[player_num] = false;
 }
 
 bool network_awaits_notice_copy(int peer) {
@@ -332,10 +351,12 @@ void network_forget_peers() {
     unaware_of_newcomer.reset();
     takes_repeats.reset();
     newcomer.reset();
+    network_forget_who_plays();
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {
-    if (!Network_extras || !Network_send_objects || !same_player(request.player, Network_player_rejoining.player))
+    if (!Network_extras || !Network_send_objects || !same_player(request.player, Network_player_rejoining.player) ||
+        !ipx_last_packet_came_from(request.player.node))
         return false;
     Network_send_objnum = RESTART_OBJECT_TRANSFER;
     return true;

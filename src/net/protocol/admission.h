@@ -33,7 +33,8 @@ void network_welcome_player(const sequence_packet& request);
 void network_send_objects();
 
 // A joiner stops asking once the opening entry of its transfer has come; asking again, it shows that the entry was
-// lost, and the transfer starts over. Returns whether the request came from the player being admitted.
+// lost, and the transfer starts over. Returns whether the request came from the player being admitted, and from its
+// own machine: anybody can send a copy of a request.
 bool network_hear_repeated_request(const sequence_packet& request);
 
 // The player admitted last, for a short while after its sync: the others learn of it only then, and what they send
@@ -55,8 +56,18 @@ void network_hear_newcomer_known_to(int peer);
 // newcomer in that this machine now sends to it.
 void network_show_this_version();
 
-// The master sends a copy of its notice until it hears that: both records may have been lost.
-void network_show_this_version_to_master();
+// To one peer: the master that sends a copy of its notice until it hears that, since both records may have been lost.
+// Only to a peer heard playing this level: one still at the last level's end would take the record for news of this
+// player, and once the record has waited for such a frame it goes with it.
+void network_show_this_version_to(int peer);
+
+// A frame of this level has come from that peer, which is playing it.
+void network_hear_peer_playing(int peer);
+// A level starts, which nobody has yet been heard playing.
+void network_forget_who_plays();
+
+// The slot that the running transfer is filling.
+std::optional<int> network_slot_being_admitted();
 
 // A machine that is new to the slot, or that comes back and may have started afresh, has yet to show that; and to
 // learn it of this machine, which answers its showing.

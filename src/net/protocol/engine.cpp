@@ -42,7 +42,6 @@ bool Network_allow_radar = false;
 namespace {
 
 constexpr int HIGHEST_SOCKET = 0x8000;
-constexpr fix MASTER_SILENCE = 2_fx;
 
 using PacketBuffer = std::array<uint8_t, MAX_DATAGRAM_SIZE>;
 
@@ -55,34 +54,35 @@ bool is_in_level() { return Network_status == NETSTATUS_PLAYING || Network_statu
 
 bool sent_by(const netplayer_info& player) { return ipx_last_packet_came_from(player.node); }
 
-// Not only by the master, nor only by the connected: machines notice a change at different times.
-bool sent_by_a_player() { return std::ranges::any_of(Netgame.players, sent_by); }
+// Machines notice a change at different times, so these come from whichever player of the game, connected or not.
+bool sent_by_a_player_of_the_game() { return network_sender().has_value(); }
 
-// Frames come several times a second from a player who is still there.
-bool has_fallen_silent(int player_num) {
-    const fix now = timer_get_fixed_seconds();
-    const fix last = LastPacketTime[player_num];
-    return last != 0 && last <= now && now - last > MASTER_SILENCE;
+// Machines may disagree on who is master, since one can count the old master gone before another does: a notice of a
+// new player is taken from any other player still connected here, and then only for a slot that is free.
+bool sent_by_a_connected_peer() {
+    const std::optional<int> sender = network_sender();
+    return sender && is_connected_peer(*sender);
 }
 
-// Only the master lets players in, so only the master tells of a new one. A master who has left may not have been
-// counted out here yet, and one that has been silent for a while does not stand in the way of its successor.
+// The lowest-numbered player still counted as connected here: a master who has left has powers until it counts as
+// gone, after SILENCE_LIMIT.
 bool sent_by_the_master() {
-    for (int i = 0; i < Netgame.numplayers; ++i) {
-        if (Netgame.players[i].connected == CONNECT_GONE)
-            continue;
-        if (sent_by(Netgame.players[i]))
-            return true;
-        if (i == Player_num || !has_fallen_silent(i))
-            return false;
-    }
-    return false;
+    const std::optional<int> master = network_whois_master();
+    return master && network_sender() == master;
 }
 
-// A player speaks for itself at a level's end, and the master also for those it has found silent. Nobody speaks for
-// this machine.
-bool may_speak_for(int player_num) {
-    return is_peer(player_num) && (sent_by(Netgame.players[player_num]) || sent_by_the_master());
+// Nobody speaks for this machine. During play a record changes a player's state only when it says that the player has
+// gone, and only the player itself or the master may say so. At a level's end each player tells the others of those it
+// has found silent, and that is all that a record about somebody else can say.
+bool may_speak_for(int player_num, uint8_t state) {
+    const std::optional<int> sender = network_sender();
+    if (!is_peer(player_num) || !sender || *sender == Player_num)
+        return false;
+    if (*sender == player_num)
+        return true;
+    if (Network_status == NETSTATUS_ENDLEVEL)
+        return state == CONNECT_GONE;
+    return sent_by_the_master();
 }
 
 void process_join_request(const sequence_packet& request) {
@@ -124,8 +124,8 @@ void process_sequence_packet(const sequence_packet& packet) {
     case NETPKT_JOIN_REQUEST:
     case NETPKT_JOIN_REQUEST_EXT: process_join_request(packet); break;
     case NETPKT_NEW_PLAYER:
-        if (sent_by_the_master())
-            network_new_player(packet);
+        if (sent_by_a_connected_peer())
+            network_hear_new_player(packet, *network_sender());
         break;
     case NETPKT_DUMP:
         if (sent_by(packet.player))
@@ -150,21 +150,21 @@ void network_process_packet(PacketBytes packet) {
             network_read_pdata_packet(packet);
         break;
     case NETPKT_MESSAGES:
-        if (is_network_game() && is_in_level() && sent_by_a_player())
+        if (is_network_game() && is_in_level() && sent_by_a_player_of_the_game())
             multi_process_bigdata(packet.subspan(1));
         break;
     case NETPKT_ENDLEVEL:
         if (const auto record = receive_endlevel_packet(packet);
-            record && is_in_level() && may_speak_for(record->player_num))
+            record && is_in_level() && may_speak_for(record->player_num, record->connected))
             network_read_endlevel_packet(*record);
         break;
     case NETPKT_SYNC:
     case NETPKT_SYNC_EXT:
-        if (Network_status == NETSTATUS_WAITING && sent_by_a_player())
+        if (Network_status == NETSTATUS_WAITING && sent_by_a_player_of_the_game())
             network_read_sync_packet(packet);
         break;
     case NETPKT_OBJECTS:
-        if (Network_status == NETSTATUS_WAITING && sent_by_a_player())
+        if (Network_status == NETSTATUS_WAITING && sent_by_a_player_of_the_game())
             network_read_object_packet(packet);
         break;
     case NETPKT_GAME_INFO:

@@ -96,12 +96,6 @@ void do_playing_frame(bool force, bool listen) {
     }
 }
 
-// Only a machine of the game can show that this one has lost track of who plays: anybody can send a frame.
-bool sent_by_a_player() {
-    return std::ranges::any_of(std::span(Netgame.players).first(N_players),
-                               [](const netplayer_info& player) { return ipx_last_packet_came_from(player.node); });
-}
-
 // Frames keep coming from a player that this machine has not been told about.
 void network_consistency_error() {
     if (++consistency_errors <= TOLERATED_CONSISTENCY_ERRORS)
@@ -158,6 +152,7 @@ void read_frame_in_play(const FramePacket& packet) {
             return;
         network_reconnect_player(player_num);
     }
+    network_hear_peer_playing(player_num);
     process_messages(packet.frame);
 }
 
@@ -220,7 +215,8 @@ void network_read_pdata_packet(PacketBytes bytes) {
         return;
     const frame_info& frame = packet->frame;
     if (frame.playernum >= N_players) {
-        if (!multi_quit_game && sent_by_a_player())
+        // Only a player of the game can show that this machine has lost track of who plays: anybody can send a frame.
+        if (!multi_quit_game && network_sender())
             network_consistency_error();
         return;
     }

@@ -47,6 +47,15 @@ struct RepeatedNotice {
 
 std::optional<RepeatedNotice> repeated_notice;
 
+// A notice of a newcomer in the slot of a player whom this machine does not count gone yet: the master may have found
+// that player silent a moment sooner. It is taken if the slot comes free before the player would count gone here.
+struct HeldNotice {
+    sequence_packet notice;
+    int sender;
+    fix since;
+};
+std::optional<HeldNotice> held_notice;
+
 void announce_arrival(int player_num, TextId news) {
     digi_play_sample(SOUND_NOTICE, FIX_ONE);
     hud_message(HUD_CLASS_MULTI, "'%s' %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH, txt(news));
@@ -56,9 +65,9 @@ void announce_arrival(int player_num, TextId news) {
 // no news to give. The newcomer, which may not be listening yet, is answered when it shows itself; until then it counts
 // as another build.
 void tell_others_of_sending_to(int newcomer) {
+    network_forget_peer(newcomer);
     if (!network_i_am_master())
         network_show_this_version();
-    network_forget_peer(newcomer);
 }
 
 void show_appearance_effect(int player_num) {
@@ -76,6 +85,34 @@ void network_timeout_player(int player_num) {
     const auto slots = std::span(Players).first(N_players);
     if (N_players - std::ranges::count(slots, CONNECT_GONE, &player::connected) == 1)
         hud_message(HUD_CLASS_GENERAL, "%.*s", MAX_NEWS_LENGTH, txt(TXT_ONLY_PLAYER_LEFT));
+}
+
+void take_new_player(const sequence_packet& notice) {
+    const int player_num = notice.argument();
+    if (player_num >= MAX_NET_PLAYERS)
+        return;
+    const bool new_slot = player_num == N_players;
+    newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
+    network_fill_slot(player_num, notice.player);
+
+    player& newcomer = Players[player_num];
+    newcomer.connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
+    newcomer.frames_received = 0;
+    newcomer.flags = 0;
+    newcomer.score = 0;
+    newcomer.kills = 0;
+    newcomer.times_killed = 0;
+    kill_matrix[player_num] = {};
+    LastPacketTime[player_num] = timer_get_fixed_seconds(); // or the slot's last player's silence would count
+    if (new_slot)
+        Netgame.numplayers = static_cast<uint8_t>(++N_players);
+
+    tell_others_of_sending_to(player_num);
+    announce_arrival(player_num, TXT_PLAYER_JOINS);
+    multi_make_ghost_player(player_num);
+    multi_send_score();
+    network_get_player_settings(player_num);
+    multi_send_observerghost(player_num);
 }
 
 [[noreturn]] void leave_after_kick() {
@@ -124,6 +161,13 @@ std::optional<int> network_whois_master() {
     return {};
 }
 
+std::optional<int> network_sender() {
+    for (int i = 0; i < Netgame.numplayers; ++i)
+        if (ipx_last_packet_came_from(Netgame.players[i].node))
+            return i;
+    return {};
+}
+
 bool same_machine(const netplayer_info& a, const netplayer_info& b) {
     return a.network == b.network && a.node == b.node;
 }
@@ -154,41 +198,55 @@ void network_process_dump(const sequence_packet& dump) {
     }
 }
 
-void network_new_player(const sequence_packet& notice) {
+void network_hear_new_player(const sequence_packet& notice, int sender) {
     const int player_num = notice.argument();
-    if (player_num >= MAX_NET_PLAYERS)
+    if (player_num > N_players || player_num >= MAX_NET_PLAYERS)
         return;
-    // The master sends the notice more than once; a copy must not wipe out what the newcomer has done since.
+    // This version's master sends the notice more than once, and the network may double it; a copy must not wipe out
+    // what the newcomer has done since.
     const bool is_copy = player_num < N_players && Players[player_num].connected != CONNECT_GONE &&
                          same_player(Netgame.players[player_num], notice.player);
-    if (is_copy && Network_extras) {
-        network_show_this_version_to_master();
+    if (is_copy) {
+        network_show_this_version_to(sender);
         return;
     }
-    const bool new_slot = player_num == N_players;
-    newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
-    network_fill_slot(player_num, notice.player);
+    const auto slots = std::span(Players).first(N_players);
+    const int connected = N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
+    const bool is_free = player_num == N_players
+                             ? N_players < MaxNumNetPlayers
+                             : Players[player_num].connected == CONNECT_GONE && connected < MaxNumNetPlayers;
+    bool names_a_player = same_machine(notice.player, My_Seq.player);
+    for (int i = 0; i < N_players; ++i)
+        names_a_player |= Players[i].connected != CONNECT_GONE && same_machine(Netgame.players[i], notice.player);
+    if (names_a_player)
+        return;
+    // The slot that this machine, as master, is filling may look free until the transfer ends.
+    if (is_free && network_slot_being_admitted() != player_num)
+        take_new_player(notice);
+    else if (player_num < N_players && player_num != Player_num && Players[player_num].connected != CONNECT_GONE)
+        held_notice = HeldNotice{notice, sender, timer_get_fixed_seconds()};
+}
 
-    player& newcomer = Players[player_num];
-    newcomer.connected = Netgame.players[player_num].connected = CONNECT_PLAYING;
-    newcomer.frames_received = 0;
-    newcomer.flags = 0;
-    newcomer.score = 0;
-    newcomer.kills = 0;
-    newcomer.times_killed = 0;
-    kill_matrix[player_num] = {};
-    LastPacketTime[player_num] = timer_get_fixed_seconds(); // or the slot's last player's silence would count
-    if (new_slot)
-        Netgame.numplayers = static_cast<uint8_t>(++N_players);
+namespace {
 
-    tell_others_of_sending_to(player_num);
-    announce_arrival(player_num, TXT_PLAYER_JOINS);
-    multi_make_ghost_player(player_num);
-    multi_send_score();
-    network_get_player_settings(player_num);
-    multi_send_observerghost(player_num);
+void take_held_notice() {
+    if (!held_notice)
+        return;
+    const HeldNotice held = *held_notice;
+    if (timer_get_fixed_seconds() - held.since > SILENCE_LIMIT) {
+        held_notice.reset();
+    } else if (Players[held.notice.argument()].connected == CONNECT_GONE) {
+        held_notice.reset();
+        if (is_connected_peer(held.sender))
+            network_hear_new_player(held.notice, held.sender);
+    }
+}
 
-    if (network_i_am_master() && Network_extras) {
+} // namespace
+
+void network_new_player(const sequence_packet& notice) {
+    take_new_player(notice);
+    if (Network_extras) {
         repeated_notice.emplace(RepeatedNotice{.notice = notice});
         repeated_notice->pace.restart();
     }
@@ -251,6 +309,7 @@ void network_check_for_absent_players() {
             multi_make_player_ghost(i);
         }
     }
+    take_held_notice();
 }
 
 void network_get_player_settings(int player_num) {

@@ -21,6 +21,9 @@ void network_fill_slot(int player_num, const netplayer_info& who);
 // The lowest-numbered player that `Netgame` shows as connected.
 std::optional<int> network_whois_master();
 
+// The player whose machine sent the packet being handled: one of the game's `numplayers` entries, connected or not.
+std::optional<int> network_sender();
+
 // Whether the two entries have the same network and node; and the same callsign too.
 bool same_machine(const netplayer_info& a, const netplayer_info& b);
 bool same_player(const netplayer_info& a, const netplayer_info& b);
@@ -31,6 +34,11 @@ sequence_packet network_own_packet(PacketType type);
 void network_dump_player(const NetworkNumber& network, const NodeAddress& node, DumpReason reason);
 void network_process_dump(const sequence_packet& dump);
 
+// Takes a notice of a new player from another player of the game, who stands in as master when it counts the master
+// gone before this machine does: so only a notice that fills the next slot, or that of a player who is gone, evicts
+// nobody, keeps to Max Players and names no machine already in the game. A copy of a notice already taken is no news.
+void network_hear_new_player(const sequence_packet& notice, int sender);
+// On the master, which has let the player in.
 void network_new_player(const sequence_packet& notice);
 // On the master, every frame: sends the last notice of a new player again, now and then for a short while.
 void network_repeat_new_player_notice();

@@ -303,6 +303,8 @@ TEST_F(Hosting, NewcomerIsAnnouncedAgainOnlyToPeersOfThisVersionThatHaveNotHeard
 
     net.take_sent(NETPKT_ENDLEVEL);
     net.deliver(5, record_of(3, CONNECT_PLAYING));
+    EXPECT_TRUE(net.take_sent(NETPKT_ENDLEVEL).empty()) << "not before the newcomer is heard playing";
+    net.deliver(5, frame_of(3));
     EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "the newcomer's showing is answered";
 
     // Nor is it repeated once the newcomer has gone.
@@ -371,6 +373,60 @@ TEST_F(Hosting, TransferStartsOverWhileItsJoinerGoesOnAsking) {
     EXPECT_EQ(N_players, 3);
 }
 
+// Anybody can send a copy of a joiner's request, which names the joiner's machine: only the joiner's own repeat starts
+// its transfer over, and only with this version's extras. The joiner is let in once, whatever the copies.
+struct CopiedJoinRequest : Hosting, testing::WithParamInterface<bool> {};
+
+TEST_P(CopiedJoinRequest, StartsNoTransferOver) {
+    Network_extras = GetParam();
+    net.host_game_with(1);
+    const Packet request = encode_sequence_packet(packet_about(5, NETPKT_JOIN_REQUEST, 1));
+    net.take_sent(NETPKT_OBJECTS);
+    net.post(5, request);
+    net.post(5, request); // a joiner of any copy of the game asks again until its objects start to come
+    int milliseconds = 0;
+    net.each_millisecond([&] {
+        if (++milliseconds % 10 == 0)
+            net.post(STRANGER, request);
+    });
+    net.wait(3000);
+    net.each_millisecond(nullptr);
+
+    const auto sent = net.take_sent(NETPKT_OBJECTS);
+    const auto openings = std::ranges::count_if(
+        sent, [](const SentPacket& packet) { return packet.bytes[3] == 0xFF && packet.bytes[4] == 0xFF; });
+    EXPECT_EQ(openings, GetParam() ? 2 : 1);
+    EXPECT_FALSE(Network_send_objects);
+    EXPECT_EQ(Players[2].connected, CONNECT_PLAYING);
+    EXPECT_STREQ(Players[2].name, machine(5).callsign);
+    EXPECT_EQ(N_players, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, CopiedJoinRequest, testing::Bool());
+
+// At a level's end each player tells the others of those it has found silent, whoever is master. That is all that one
+// player's record can say of another, and nobody speaks for this machine.
+struct LevelEndRecordOfAnother : Hosting, testing::WithParamInterface<bool> {};
+
+TEST_P(LevelEndRecordOfAnother, CountsOnlyForAPlayerFoundSilent) {
+    Network_extras = GetParam();
+    net.host_game_with(3);
+    local_player().connected = CONNECT_ESCAPED;
+    net.call([&] { network_endlevel(), Function_mode = FUNCTION_MODE_GAME; });
+    net.deliver(2, record_of(1, CONNECT_ESCAPED));
+    net.deliver(STRANGER, record_of(1, CONNECT_GONE));
+    net.deliver(1, record_of(0, CONNECT_GONE));
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+    EXPECT_EQ(local_player().connected, CONNECT_ESCAPED);
+
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    net.deliver(3, record_of(3, CONNECT_DIED_IN_MINE));
+    EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+    EXPECT_EQ(Players[3].connected, CONNECT_DIED_IN_MINE);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, LevelEndRecordOfAnother, testing::Bool());
+
 TEST_F(Hosting, PassesOnWhatTheOthersSendJustAfterANewcomerIsIn) {
     net.host_game_with(1);
     net.deliver(5, packet_about(5, NETPKT_JOIN_REQUEST, 1));
@@ -400,6 +456,7 @@ TEST_F(Hosting, PassesOnKillsSentBeforeTheirSendersKnowOfTheNewcomer) {
     ASSERT_TRUE(net.wait_until([] { return !Network_send_objects; }));
     net.take_sent(NETPKT_ENDLEVEL);
     net.deliver(2, record_of(2, CONNECT_PLAYING));
+    net.deliver(2, frame_of(2));
     EXPECT_EQ(net.take_sent(NETPKT_ENDLEVEL).size(), 2u) << "a player back may have started afresh, and is answered";
     const Bytes kill = Bytes{NETMSG_KILL, 1}.u16(Players[0].object_num).u8(255);
     const auto passed_on = [&] {
@@ -522,8 +579,9 @@ TEST(Dumps, OnlyTheMastersOwnEndsTheGameAndOnlyOnce) {
 }
 
 // Which of its own reports the master must pass on to the newcomer follows from the moment this machine says so, and
-// whether the others may send it copies of a notice, from its saying so at all.
-TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack) {
+// whether the others may send it copies of a notice, from its saying so at all. A peer hears it only once it has been
+// heard playing this level: one still at the last level's end would take it for news of this player.
+TEST(Joining, TellsTheOthersOfItsVersionOnceEachIsHeardPlayingTheLevel) {
     ScriptedNetwork net;
     net.ask_to_join(game_of({1, 2}));
     net.send_sync(game_of({1, 2, 0}));
@@ -532,6 +590,7 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
         std::vector<std::pair<int, Bytes>> sent;
         for (const SentPacket& packet : net.take_sent(NETPKT_ENDLEVEL))
             sent.emplace_back(packet.to, Bytes(packet.bytes.begin(), packet.bytes.begin() + 3));
+        std::ranges::sort(sent);
         return sent;
     };
     // Twice, since until one arrives the master passes on this machine's kills to a newcomer that gets them from here.
@@ -541,15 +600,29 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
             sent.insert(sent.end(), 2, {machine, {NETPKT_ENDLEVEL, 2, CONNECT_PLAYING}});
         return sent;
     };
-    EXPECT_EQ(records(), to({1, 2})) << "that this machine is of this version";
+    EXPECT_TRUE(records().empty()) << "nobody has been heard playing the level yet";
+    FramePacket last_level = frame_of(1);
+    last_level.frame.level_num = 2;
+    net.deliver(2, last_level);
+    net.deliver(2, record_of(1, CONNECT_ESCAPED));
+    EXPECT_TRUE(records().empty());
+    net.deliver(1, frame_of(0));
+    EXPECT_EQ(records(), to({1})) << "that this machine is of this version";
+    net.deliver(1, frame_of(0));
+    EXPECT_TRUE(records().empty());
+
     net.deliver(2, record_of(1, CONNECT_PLAYING));
+    EXPECT_TRUE(records().empty()) << "machine 2 shows itself, but has not been heard playing";
+    net.deliver(2, frame_of(1));
     EXPECT_EQ(records(), to({2})) << "again, to one that showed itself while this machine was not yet listening";
     net.deliver(2, record_of(1, CONNECT_PLAYING));
     EXPECT_TRUE(records().empty());
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(records(), to({1, 2, 5}));
+    EXPECT_EQ(records(), to({1, 2}));
     net.deliver(5, record_of(3, CONNECT_PLAYING));
-    EXPECT_EQ(records(), to({5})) << "the newcomer, once it shows that it can hear";
+    EXPECT_TRUE(records().empty());
+    net.deliver(5, frame_of(3));
+    EXPECT_EQ(records(), to({5})) << "the newcomer, once it is heard playing";
     net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
     EXPECT_EQ(records(), to({1})) << "a copy of the notice, which the master sends until it hears that";
 
@@ -570,57 +643,104 @@ TEST(Joining, TellsTheOthersOfItsVersionAndOnceItSendsToANewcomerOrToAPlayerBack
     EXPECT_EQ(records(), to({2})) << "to one back in the game, which may have started afresh";
 }
 
-// The master here is machine 1, player 0. Its notices of new players are taken and nobody else's; a level-end record
-// counts for the player who sent it, and the master's also for another player, but nobody's for this machine.
-TEST(Joining, HearsOfNewPlayersFromTheMasterAndOfEachPlayerFromItself) {
+// Machines 1 and 2 play players 0 and 1, and this machine player 2. Machine 2 may have counted the master gone before
+// this machine does, and let somebody in: its notice of a new player is taken, but only for a slot that is free, so
+// that it evicts nobody, keeps to Max Players and names no machine already in the game.
+struct StandInMaster : testing::TestWithParam<bool> {
     ScriptedNetwork net;
+};
+
+TEST_P(StandInMaster, NoticeIsTakenOnlyForAFreeSlot) {
+    Network_extras = GetParam();
     net.ask_to_join(game_of({1, 2}));
     net.send_sync(game_of({1, 2, 0}));
     ASSERT_TRUE(net.is_flying());
+    struct Case {
+        int from, number, slot;
+    };
+    for (const auto [from, number, slot] :
+         {Case{2, 2, 3}, {2, 0, 3}, {2, 6, 0}, {2, 6, 1}, {2, 6, 2}, {2, 6, 4}, {STRANGER, 6, 3}}) {
+        net.deliver(from, packet_about(number, NETPKT_NEW_PLAYER, slot));
+        EXPECT_EQ(N_players, 3) << number << " in slot " << slot;
+    }
+    for (const auto& [slot, number] : {std::pair{0, 1}, {1, 2}, {2, 0}}) {
+        EXPECT_STREQ(Players[slot].name, machine(number).callsign);
+        EXPECT_EQ(Netgame.players[slot].node, machine(number).node);
+        EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
+    }
+
     net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    net.deliver(2, packet_about(2, NETPKT_NEW_PLAYER, 0));
-    EXPECT_EQ(N_players, 3);
-    EXPECT_STREQ(Players[0].name, machine(1).callsign);
-
-    // A copy that comes after the newcomer has scored leaves the score alone; somebody else in the slot does not.
-    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 3));
-    Players[3].kills = 2;
-    net.deliver(1, packet_about(6, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(Players[3].kills, 2);
     EXPECT_EQ(N_players, 4);
-    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(Players[3].kills, 0);
-    EXPECT_STREQ(Players[3].name, machine(7).callsign);
+    EXPECT_STREQ(Players[3].name, machine(5).callsign);
+    EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
 
-    net.deliver(2, record_of(0, CONNECT_GONE));
-    net.deliver(1, record_of(2, CONNECT_GONE));
-    EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
-    EXPECT_EQ(local_player().connected, CONNECT_PLAYING);
-    net.deliver(1, record_of(1, CONNECT_GONE));
-    EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+    // A copy leaves what the newcomer has done since alone, and nobody else takes its place while it plays.
+    Players[3].kills = 2;
+    net.deliver(1, packet_about(5, NETPKT_NEW_PLAYER, 3));
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 3));
+    EXPECT_EQ(Players[3].kills, 2);
+    EXPECT_STREQ(Players[3].name, machine(5).callsign);
+    MaxNumNetPlayers = 4;
+    net.deliver(2, packet_about(6, NETPKT_NEW_PLAYER, 4));
+    EXPECT_EQ(N_players, 4);
+
+    net.deliver(5, record_of(3, CONNECT_GONE));
+    net.deliver(2, packet_about(6, NETPKT_NEW_PLAYER, 3));
+    EXPECT_STREQ(Players[3].name, machine(6).callsign);
+    EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+    EXPECT_EQ(Players[3].kills, 0);
+    EXPECT_EQ(N_players, 4);
+
+    // Machine 6 falls silent, and machine 2 counts it gone a little sooner than this machine does: its notice of
+    // machine 7 in that slot is taken once the slot is free here too.
+    net.deliver(6, frame_of(3));
+    for (int half_seconds = 0; half_seconds < 24; ++half_seconds) {
+        if (half_seconds == 16) {
+            net.deliver(2, packet_about(7, NETPKT_NEW_PLAYER, 3));
+            EXPECT_STREQ(Players[3].name, machine(6).callsign);
+        }
+        net.deliver(1, frame_of(0));
+        net.deliver(2, frame_of(1));
+        net.wait(500);
+    }
+    EXPECT_STREQ(Players[3].name, machine(7).callsign);
+    EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
 }
 
-// A master may have left without its last words arriving here: once it has been silent for a while, it no longer
-// stands in the way of its successor, who may let somebody in before this machine counts the old master out.
-TEST(Joining, HearsOfANewPlayerFromTheSuccessorOfASilentMaster) {
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, StandInMaster, testing::Bool());
+
+// The master here is machine 1, player 0, and this machine player 2. The master keeps its powers over the others until
+// this machine counts it gone, after ten seconds of silence; only then does the next player have them. Nobody's record
+// counts for this machine.
+TEST(Joining, MastersPowersPassOnlyOnceItCountsAsGone) {
     ScriptedNetwork net;
-    net.ask_to_join(game_of({1, 2}));
-    net.send_sync(game_of({1, 2, 0}));
+    net.ask_to_join(game_of({1, 2, 3}));
+    net.send_sync(game_of({1, 2, 0, 3}));
     ASSERT_TRUE(net.is_flying());
-    const auto only_player_1_speaks_for = [&](int milliseconds) {
+    const auto only_the_others_speak = [&](int milliseconds) {
         for (; milliseconds > 0; milliseconds -= 500) {
             net.deliver(2, frame_of(1));
+            net.deliver(3, frame_of(3));
             net.wait(500);
         }
     };
     net.deliver(1, frame_of(0));
-    only_player_1_speaks_for(1500);
-    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(N_players, 3);
-    only_player_1_speaks_for(1000);
-    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 3));
-    EXPECT_EQ(N_players, 4);
+    net.deliver(1, record_of(3, CONNECT_GONE));
+    EXPECT_EQ(Players[3].connected, CONNECT_GONE) << "the master's word";
+    net.deliver(3, frame_of(3));
+    ASSERT_EQ(Players[3].connected, CONNECT_PLAYING);
+    only_the_others_speak(2500);
+    for (const int player_num : {3, 0, 2})
+        net.deliver(2, record_of(player_num, CONNECT_GONE));
+    net.deliver(1, record_of(2, CONNECT_GONE));
+    EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
     EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
+    EXPECT_EQ(local_player().connected, CONNECT_PLAYING);
+
+    only_the_others_speak(8500);
+    ASSERT_EQ(Players[0].connected, CONNECT_GONE);
+    net.deliver(2, record_of(3, CONNECT_GONE));
+    EXPECT_EQ(Players[3].connected, CONNECT_GONE);
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {

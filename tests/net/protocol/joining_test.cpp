@@ -296,12 +296,12 @@ TEST_P(SilentMaster, LeavesTheJoinerToGiveUpBeforeItCountsAsGone) {
         net.deliver(1, marker(TRANSFER_CLOSES, 0, 8));
     }
     net.send_sync(game_of({1, 0}));
-    net.wait(5000);
+    net.wait(7500);
     EXPECT_EQ(Network_status, NETSTATUS_WAITING);
     EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
-    EXPECT_GE(net.take_sent(NETPKT_JOIN_REQUEST).size(), 2u) << "it asks again meanwhile";
+    EXPECT_GE(net.take_sent(NETPKT_JOIN_REQUEST).size(), 3u) << "it asks again meanwhile";
 
-    net.wait(f2i(SILENCE_LIMIT) * 1000 - 5000 - 500); // before the others count it gone
+    net.wait(1000); // eight seconds in, well before the others count it gone
     EXPECT_TRUE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
     net.type(KEY_ENTER);
     EXPECT_EQ(Network_status, NETSTATUS_BROWSING);
