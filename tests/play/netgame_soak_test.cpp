@@ -331,7 +331,7 @@ public:
         set_loss(percent_lost);
         for (Machine* machine : machines)
             ON(*machine, game.each_frame(fight));
-        for (int turn = 0; elapsed_ms_ < GAME_MS && !testing::Test::HasFailure(); ++turn) {
+        for (int turn = 0; elapsed_ms_ < GAME_MS && !has_failed(); ++turn) {
             lab.wait(MS_BETWEEN_DEPARTURES);
             depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], is_switched_off(turn));
             for (int round = 0; round < JOIN_ROUNDS && bring_back_the_absent() > 0; ++round) {
@@ -472,6 +472,13 @@ private:
             lab.wait(200);
         }
         return false;
+    }
+
+    // Since this game began: the games before it in the same test go their own way.
+    bool has_failed() const { return failures_so_far() > failures_before_; }
+
+    static int failures_so_far() {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     }
 
     static bool is_master(Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); }
@@ -675,6 +682,7 @@ private:
     }
 
     int watched_;
+    int failures_before_ = failures_so_far();
     std::array<bool, PLAYERS> plain_{}; // machines that speak only what every copy of the game speaks
     Figures figures_;
     int percent_lost_ = 0;
@@ -729,7 +737,7 @@ TEST(LongNetgame, EndsWithTheSameKillTableEverywhere) {
 TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
     REQUIRE_PRIVATE_NETWORK();
     Figures mixed, plain;
-    for (unsigned seed = first_seed(); seed < first_seed() + COMPARED_SEEDS && !testing::Test::HasFailure(); ++seed) {
+    for (unsigned seed = first_seed(); seed < first_seed() + COMPARED_SEEDS; ++seed) {
         {
             NetgameSoak<3> soak(seed, {PLAIN_MACHINE}, PLAIN_MACHINE);
             soak.play(10, true);
