@@ -705,8 +705,9 @@ constexpr int COMPARED_SEEDS = 3;
 constexpr int AGREEMENT_MARGIN_POINTS = 10;
 constexpr int TIME_OUT_MARGIN_PERCENT = 25;
 
-// What a protocol peer sends besides what play brings: a request repeated while its objects come, and the word of a
-// player who is not the master that the master has fallen silent at a level's end.
+// What a protocol peer sends besides what play brings: a join request repeated while it waits, and the word of a player
+// who is not the master that the master has fallen silent at a level's end. Play itself has had it stand in for a
+// master switched off in the middle of the level.
 template <int PLAYERS> void play_the_plain_machines_part(NetgameSoak<PLAYERS>& soak) {
     soak.expect_stand_in_masters_to_have_let_players_in();
     soak.rejoin_asking_twice(PLAIN_MACHINE);
@@ -759,14 +760,13 @@ TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
     EXPECT_LE(mixed.watched_ms_out, plain.watched_ms_out * (100 + TIME_OUT_MARGIN_PERCENT) / 100);
 }
 
+// The same, with the machine that is plain in the others of this version.
 TEST(LongMixedNetgame, NoPlainPeerAtATenthLost) {
     REQUIRE_PRIVATE_NETWORK();
     NetgameSoak<3> soak(first_seed(), {}, PLAIN_MACHINE);
     soak.play(10, true);
     soak.figures().print(("seed " + std::to_string(first_seed()) + ", three of this version").c_str());
-    soak.expect_stand_in_masters_to_have_let_players_in();
-    soak.rejoin_asking_twice(PLAIN_MACHINE);
-    soak.end_the_level_without_the_master();
+    play_the_plain_machines_part(soak);
 }
 
 } // namespace
