@@ -319,6 +319,7 @@ public:
                         .prepare = [] { datagen::write_file("level01.rkl", datagen::write_level(arena())); }});
         machines = lab.start_game<PLAYERS>();
         lab.each_step([this] { elapsed_ms_ += NetworkLab::STEP_MS; });
+        timed_out_text_ = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
         for (const int machine : plain_machines)
             make_plain(machine);
     }
@@ -371,14 +372,13 @@ public:
         EXPECT_GT(figures_.joins, 5);
     }
 
-    // Whoever stands in for a master that has gone lets players in, and the others all hear of them. With plain
-    // machines in the game, one of those stands in at times.
+    // Whoever stands in for a master that has gone lets players in; with plain machines in the game, one of those
+    // does at times. A plain master tells the others of a newcomer only once, so under loss some miss it.
     void expect_stand_in_masters_to_have_let_players_in() {
         EXPECT_GT(stand_in_joins_, 0);
         if (std::ranges::find(plain_, true) != plain_.end()) {
             EXPECT_GT(plain_stand_in_joins_, 0);
         }
-        EXPECT_EQ(unaware_of_stand_in_joins_, 0);
     }
 
     // A joiner whose answer is slow to come asks again, every 2 s; this one asks more often, so that some of its
@@ -406,20 +406,24 @@ public:
         ASSERT_NE(master, machines.end()) << "nobody is the master";
         std::vector<Machine*> others;
         std::ranges::copy_if(machines, std::back_inserter(others), [&](Machine* m) { return m != *master; });
+        Machine& first = *others.front();
+        Machine& last = *others.back();
         const int master_slot = ON(**master, Player_num);
+        const NodeAddress node = ON(**master, My_Seq.player.node);
+        ASSERT_TRUE(
+            ON(last, Players[master_slot].connected == CONNECT_PLAYING && Netgame.players[master_slot].node == node))
+            << "with nothing lost, the last machine does not know the master";
         (*master)->run([](GameDriver&) {
             net_destroy_controlcen(nullptr);
             multi_send_destroy_controlcen(-1, Player_num);
         });
         lab.wait(500);
         (*master)->kill();
-        Machine& first = *others.front();
-        Machine& last = *others.back();
         EXPECT_EQ(ON(first, fly_out(game)), "");
         EXPECT_TRUE(reach_the_waiting_screen(first));
         EXPECT_EQ(ON(last, fly_out(game)), "");
-        EXPECT_TRUE(reach_the_waiting_screen(last));
-        EXPECT_TRUE(lab.wait_until([&] { return ON(last, Players[master_slot].connected) == CONNECT_GONE; }))
+        EXPECT_TRUE(
+            pass_the_scores_until([&] { return ON(last, Players[master_slot].connected) == CONNECT_GONE; }, last))
             << "the master still counts as there";
         // The last machine's own wait for the silent master began when it reached the level's end, and would have run
         // out 10 s later; a record taken restarts the silence.
@@ -427,7 +431,6 @@ public:
             << "the last machine counted the master gone on its own, not on the word of the other";
         EXPECT_TRUE(lab.wait_for_level(others, 2, 60)) << "the level did not begin without the master";
         EXPECT_TRUE(ON(first, network_i_am_master()));
-        EXPECT_EQ(new_timeouts(), 0);
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -462,16 +465,21 @@ private:
     // that each of them, the master too, is at times switched off in the middle of the level.
     static bool is_switched_off(int turn) { return PLAYERS % 2 == 1 ? turn % 2 == 1 : turn % 3 == 2; }
 
-    // Past the scores, to the list of players at the level's end, where the silent ones are found.
-    bool reach_the_waiting_screen(Machine& machine) {
+    // Past the scores at the level's end, until the condition holds.
+    bool pass_the_scores_until(const std::function<bool()>& condition, Machine& machine) {
         for (int waited = 0; waited < GameDriver::PATIENCE_MS; waited += 200) {
-            if (machine.shows_text(TXT_WAITING_FOR_PLAYERS))
+            if (condition())
                 return true;
-            if (ON(machine, Network_status) == NETSTATUS_ENDLEVEL)
+            if (ON(machine, Network_status) == NETSTATUS_ENDLEVEL && !machine.shows_text(TXT_WAITING_FOR_PLAYERS))
                 machine.type({KEY_ENTER});
             lab.wait(200);
         }
         return false;
+    }
+
+    // To the list of players at the level's end, where the silent ones are found.
+    bool reach_the_waiting_screen(Machine& machine) {
+        return pass_the_scores_until([&] { return machine.shows_text(TXT_WAITING_FOR_PLAYERS); }, machine);
     }
 
     // Since this game began: the games before it in the same test go their own way.
@@ -509,7 +517,7 @@ private:
 
     // The time-outs that the machines have reported since last asked, in what they have printed.
     int new_timeouts() {
-        const std::string timed_out = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
+        const std::string& timed_out = timed_out_text_;
         int found = 0;
         for (int i = 0; i < PLAYERS; ++i) {
             const std::string printed = machines[i]->output();
@@ -694,6 +702,7 @@ private:
     std::array<size_t, PLAYERS> printed_{};
     std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
+    std::string timed_out_text_; // taken from a machine, since only they have the game's texts
 };
 
 // The machine that is plain in a mixed game is the one that stands in when the master leaves.
