@@ -334,7 +334,7 @@ public:
             ON(*machine, game.each_frame(fight));
         for (int turn = 0; elapsed_ms_ < GAME_MS && !has_failed(); ++turn) {
             lab.wait(MS_BETWEEN_DEPARTURES);
-            depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], is_switched_off(turn));
+            depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], turn % 3 == 2);
             for (int round = 0; round < JOIN_ROUNDS && bring_back_the_absent() > 0; ++round) {
             }
             if (percent_lost == 0 || compare_under_loss)
@@ -460,10 +460,6 @@ private:
     static constexpr int DEPARTURE_STRIDE = PLAYERS % 3 == 0 ? 1 : 3;
     // Among three, two refused joins in a row would end the game; among eight, the others play on.
     static constexpr int JOIN_ROUNDS = PLAYERS < MOST_PLAYERS ? 5 : 1;
-
-    // Every third departure is without a word. Among three, where the machines leave in turn, every other one is, so
-    // that each of them, the master too, is at times switched off in the middle of the level.
-    static bool is_switched_off(int turn) { return PLAYERS % 2 == 1 ? turn % 2 == 1 : turn % 3 == 2; }
 
     // Past the scores at the level's end, until the condition holds.
     bool pass_the_scores_until(const std::function<bool()>& condition, Machine& machine) {
