@@ -18,7 +18,6 @@
 #include "main/weapons/weapon_select.h"
 #include "main/world/damage.h"
 #include "main/world/geometry.h"
-#include "net/protocol/admission.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "net/protocol/object_transfer.h"
