@@ -391,15 +391,15 @@ public:
         EXPECT_TRUE(join(joiner, true)) << "asking twice kept the joiner out";
         EXPECT_LT(elapsed_ms_ - asked_at, f2i(SILENCE_LIMIT) * 1000);
         EXPECT_EQ(transfers_failed_, failed_before);
-        ON(joiner, game.each_frame(fight));
         lab.wait(2000);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
     }
 
-    // The master is switched off as the level ends. The first of the others to reach the level's end finds it silent
-    // and says so to the last, which takes its word, though the sender is not its master while the master counts as
-    // there; then the first stands in for the master at the next level's start.
+    // The master is switched off as the level ends. The last of the others waits at its scores, where it finds nobody
+    // silent itself, while the first goes on to the list of players, finds the master silent there and says so; the
+    // last takes its word, though the sender is not its master while the master counts as there. Then one of the two
+    // stands in for the master at the next level's start.
     void end_the_level_without_the_master() {
         const auto master = std::ranges::find_if(machines, is_master);
         ASSERT_NE(master, machines.end()) << "nobody is the master";
@@ -418,18 +418,16 @@ public:
         });
         lab.wait(500);
         (*master)->kill();
+        EXPECT_EQ(ON(last, fly_out(game)), "");
+        EXPECT_TRUE(lab.wait_until([&] { return ON(last, Network_status) == NETSTATUS_ENDLEVEL; }));
         EXPECT_EQ(ON(first, fly_out(game)), "");
         EXPECT_TRUE(reach_the_waiting_screen(first));
-        EXPECT_EQ(ON(last, fly_out(game)), "");
-        EXPECT_TRUE(
-            pass_the_scores_until([&] { return ON(last, Players[master_slot].connected) == CONNECT_GONE; }, last))
+        EXPECT_TRUE(lab.wait_until([&] { return ON(last, Players[master_slot].connected) == CONNECT_GONE; }))
             << "the master still counts as there";
-        // The last machine's own wait for the silent master began when it reached the level's end, and would have run
-        // out 10 s later; a record taken restarts the silence.
         EXPECT_LT(ON(last, timer_get_fixed_seconds() - LastPacketTime[master_slot]), FIX_ONE)
-            << "the last machine counted the master gone on its own, not on the word of the other";
+            << "the master was not counted gone on the word of the other";
         EXPECT_TRUE(lab.wait_for_level(others, 2, 60)) << "the level did not begin without the master";
-        EXPECT_TRUE(ON(first, network_i_am_master()));
+        EXPECT_TRUE(std::ranges::any_of(others, is_master));
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -460,21 +458,16 @@ private:
     // Among three, two refused joins in a row would end the game; among eight, the others play on.
     static constexpr int JOIN_ROUNDS = PLAYERS < MOST_PLAYERS ? 5 : 1;
 
-    // Past the scores at the level's end, until the condition holds.
-    bool pass_the_scores_until(const std::function<bool()>& condition, Machine& machine) {
+    // Past the scores at the level's end, to the list of players, where the silent ones are found.
+    bool reach_the_waiting_screen(Machine& machine) {
         for (int waited = 0; waited < GameDriver::PATIENCE_MS; waited += 200) {
-            if (condition())
+            if (machine.shows_text(TXT_WAITING_FOR_PLAYERS))
                 return true;
-            if (ON(machine, Network_status) == NETSTATUS_ENDLEVEL && !machine.shows_text(TXT_WAITING_FOR_PLAYERS))
+            if (ON(machine, Network_status) == NETSTATUS_ENDLEVEL)
                 machine.type({KEY_ENTER});
             lab.wait(200);
         }
         return false;
-    }
-
-    // To the list of players at the level's end, where the silent ones are found.
-    bool reach_the_waiting_screen(Machine& machine) {
-        return pass_the_scores_until([&] { return machine.shows_text(TXT_WAITING_FOR_PLAYERS); }, machine);
     }
 
     // Since this game began: the games before it in the same test go their own way.
@@ -624,7 +617,6 @@ private:
                 if (index == watched_)
                     figures_.watched_ms_out += elapsed_ms_ - *std::exchange(out_since_[index], std::nullopt);
                 out_since_[index].reset();
-                ON(*machine, game.each_frame(fight));
             }
         }
         return absent;
@@ -662,6 +654,7 @@ private:
             std::printf("%s was not let in: status %d after %d failed transfers\n",
                         ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
         if (joined) {
+            ON(machine, game.each_frame(fight));
             const int unaware = count_those_unaware_of(machine);
             notices_missed_ += unaware;
             if (master != 0 && master < PLAYERS)
