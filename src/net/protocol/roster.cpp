@@ -161,11 +161,19 @@ std::optional<int> network_whois_master() {
     return {};
 }
 
+// A machine that came back under another callsign has a new slot, besides its old one of a player gone.
 std::optional<int> network_sender() {
-    for (int i = 0; i < Netgame.numplayers; ++i)
-        if (ipx_last_packet_came_from(Netgame.players[i].node))
+    std::optional<int> gone;
+    for (int i = 0; i < Netgame.numplayers; ++i) {
+        if (!ipx_last_packet_came_from(Netgame.players[i].node))
+            continue;
+        // A joiner knows the players only from the game's record until the sync.
+        const uint8_t state = i < N_players ? Players[i].connected : Netgame.players[i].connected;
+        if (state != CONNECT_GONE)
             return i;
-    return {};
+        gone = gone.value_or(i);
+    }
+    return gone;
 }
 
 bool same_machine(const netplayer_info& a, const netplayer_info& b) {

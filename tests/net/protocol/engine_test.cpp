@@ -1,3 +1,4 @@
+#include "core/strings.h"
 #include "main/ai/ai.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/text.h"
@@ -132,9 +133,9 @@ TEST_F(Hosting, OnlyListedSendersAreHeard) {
     EXPECT_EQ(Players[1].connected, CONNECT_GONE);
 }
 
-// Only the master lets players in, and here that is this machine: no peer's notice of a new player is taken or passed
-// on, neither one that takes over another's slot nor one about a machine that never asked to join.
-TEST_F(Hosting, TakesNoPeersWordForANewPlayer) {
+// Here this machine is the master, but a peer that has lost track of it may stand in: that peer's notice of a new
+// player is taken only for a free slot, and it is not passed on.
+TEST_F(Hosting, TakesNoPeersWordForANewPlayerBeyondTheLimitOrInAPlayersSlot) {
     net.host_game_with(3);
     MaxNumNetPlayers = 4;
     net.take_sent(NETPKT_NEW_PLAYER);
@@ -705,6 +706,16 @@ TEST_P(StandInMaster, NoticeIsTakenOnlyForAFreeSlot) {
     }
     EXPECT_STREQ(Players[3].name, machine(7).callsign);
     EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+
+    // Machine 2 leaves, and comes back under another callsign in a new slot, from which it speaks for itself.
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    MaxNumNetPlayers = 5;
+    sequence_packet again = packet_about(2, NETPKT_NEW_PLAYER, 4);
+    copy_text(again.player.callsign, "AGAIN");
+    net.deliver(1, again);
+    ASSERT_EQ(N_players, 5);
+    net.deliver(2, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_GONE);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, StandInMaster, testing::Bool());
@@ -714,33 +725,42 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, StandInMaster, testing::Bool()
 // counts for this machine.
 TEST(Joining, MastersPowersPassOnlyOnceItCountsAsGone) {
     ScriptedNetwork net;
-    net.ask_to_join(game_of({1, 2, 3}));
-    net.send_sync(game_of({1, 2, 0, 3}));
+    net.ask_to_join(game_of({1, 2, 3, 4}));
+    net.send_sync(game_of({1, 2, 3, 0, 4}));
     ASSERT_TRUE(net.is_flying());
     const auto only_the_others_speak = [&](int milliseconds) {
         for (; milliseconds > 0; milliseconds -= 500) {
-            net.deliver(2, frame_of(1));
-            net.deliver(3, frame_of(3));
+            for (const auto& [number, player_num] : {std::pair{2, 1}, {3, 2}, {4, 4}})
+                net.deliver(number, frame_of(player_num));
             net.wait(500);
         }
     };
     net.deliver(1, frame_of(0));
-    net.deliver(1, record_of(3, CONNECT_GONE));
-    EXPECT_EQ(Players[3].connected, CONNECT_GONE) << "the master's word";
-    net.deliver(3, frame_of(3));
-    ASSERT_EQ(Players[3].connected, CONNECT_PLAYING);
+    net.deliver(1, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_GONE) << "the master's word";
+    net.deliver(4, frame_of(4));
+    ASSERT_EQ(Players[4].connected, CONNECT_PLAYING);
     only_the_others_speak(2500);
-    for (const int player_num : {3, 0, 2})
+    for (const int player_num : {4, 0, 3})
         net.deliver(2, record_of(player_num, CONNECT_GONE));
-    net.deliver(1, record_of(2, CONNECT_GONE));
-    EXPECT_EQ(Players[3].connected, CONNECT_PLAYING);
+    net.deliver(1, record_of(3, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_PLAYING);
     EXPECT_EQ(Players[0].connected, CONNECT_PLAYING);
     EXPECT_EQ(local_player().connected, CONNECT_PLAYING);
 
     only_the_others_speak(8500);
     ASSERT_EQ(Players[0].connected, CONNECT_GONE);
-    net.deliver(2, record_of(3, CONNECT_GONE));
-    EXPECT_EQ(Players[3].connected, CONNECT_GONE);
+    net.deliver(3, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_PLAYING) << "machine 3 comes after machine 2";
+    net.deliver(2, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_GONE);
+
+    // Machine 2 says that it leaves, and machine 3 is master at once.
+    net.deliver(4, frame_of(4));
+    ASSERT_EQ(Players[4].connected, CONNECT_PLAYING);
+    net.deliver(2, record_of(1, CONNECT_GONE));
+    net.deliver(3, record_of(4, CONNECT_GONE));
+    EXPECT_EQ(Players[4].connected, CONNECT_GONE);
 }
 
 TEST_F(Hosting, GameGoesOnBehindTheAutomap) {
