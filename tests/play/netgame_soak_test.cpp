@@ -697,8 +697,8 @@ private:
 constexpr int PLAIN_MACHINE = 1;
 // Compared over this many seeds, from the one given on.
 constexpr int COMPARED_SEEDS = 3;
-// Under a tenth lost, the share of pairs of machines whose tables agree moves by some points from seed to seed, and
-// the time out of the game by a fifth.
+// Under a tenth lost, the share of pairs of machines whose tables agree, summed over three seeds, differs by about ten
+// points between one set of seeds and the next in the same kind of game; the time out of the game moves more.
 constexpr int AGREEMENT_MARGIN_POINTS = 10;
 constexpr int TIME_OUT_MARGIN_PERCENT = 25;
 
