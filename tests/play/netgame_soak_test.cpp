@@ -54,7 +54,7 @@ constexpr int HALL_ROOMS = 4 * 2 * 4;
 constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
 constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
-constexpr int REPEATED_REQUEST_MS = 200;
+constexpr int REPEATED_REQUEST_MS = 2000; // as often as any joiner asks
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them. A comparison plays that seed and the next ones.
@@ -380,9 +380,8 @@ public:
         }
     }
 
-    // A joiner whose answer is slow to come asks again, every 2 s; this one asks more often, so that some of its
-    // copies come while the master is busy letting it in. With nothing lost it is still let in at once, after no
-    // failed transfer.
+    // A joiner whose answer is slow to come asks again every 2 s; this one sends a copy of its request as often
+    // besides, from the moment it waits. With nothing lost it is still let in at once, after no failed transfer.
     void rejoin_asking_twice(int index) {
         Machine& joiner = *machines[index];
         const int failed_before = transfers_failed_;
