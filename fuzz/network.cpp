@@ -292,7 +292,8 @@ Format handshakes() {
                 peer_list.find_or_add_by_addr({{127, 0, 0, 1}, 1000}).info_handshake();
                 for (const Bytes& datagram : pieces_of(script)) {
                     if (const auto handshake = decode_handshake(datagram))
-                        peer_list.ip_receive_cfg(*handshake, {{127, 0, 0, uint8_t(datagram.size() % 3)}, 1000});
+                        peer_list.ip_receive_cfg(*handshake, {{127, 0, 0, uint8_t(datagram.size() % 3)}, 1000},
+                                                 datagram.size());
                     advance_clock(1000);
                     peer_list.handshake_frame();
                 }

@@ -6,6 +6,8 @@
 #   scripts/bench.sh profile SCENE       where the scene's instructions and cycles went on ARM, in its last run; with
 #                                        KORVANE_PROFILE_LAP=N set during that run, lap N stands for the worst
 #   scripts/bench.sh loops [options]     times the fillers and the ray cast, with Google Benchmark's options
+#   scripts/bench.sh flood [options]     times the UDP driver's stray datagrams after a flood of invented ids, and
+#                                        reports its peak memory, with Google Benchmark's options
 #   scripts/bench.sh compile             only checks that the benchmarks still compile
 source "$(dirname "$0")/common.sh"
 results=$root/build/bench/results
@@ -97,6 +99,10 @@ loops)
     build bench bench
     mkdir -p "$results"
     cd "$results" && "$host/inner_loops" "${@:2}"
+    ;;
+flood)
+    build bench udp_flood
+    "$host/udp_flood" "${@:2}"
     ;;
 *)
     { prepare_arm; build bench bench; build arm bench; } >&2

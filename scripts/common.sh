@@ -18,8 +18,18 @@ need_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
+    if [ "$(id -u)" != 0 ]; then
+        # sudo -v asks for the password, if sudo wants one, and fails for a user that sudo does not let in.
+        if ! command -v sudo >/dev/null || ! sudo -v; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "This user cannot install them. As root, install them with this command:" >&2
+            echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+            echo "and run this again." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing ${missing[*]}"
-    [ "$(id -u)" = 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -1,6 +1,7 @@
 #include "core/safe_file.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,21 @@ bool write_to_disk(const std::string& path, std::span<const uint8_t> contents) {
     FileHandle file = open_file(path, "wb");
     return file && (contents.empty() || std::fwrite(contents.data(), contents.size(), 1, file.get()) == 1) &&
            std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0 && std::fclose(file.release()) == 0;
+}
+
+// Makes the rename last through a power cut. Where the folder cannot be opened or its file system does not sync
+// folders, that is as good as it gets there.
+bool sync_folder_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return true;
+    const bool synced = fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
+    return synced;
 }
 
 } // namespace
@@ -39,7 +55,7 @@ std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
 bool replace_file(const std::string& path, std::span<const uint8_t> contents) {
     const std::string temporary = path + ".new";
     if (write_to_disk(temporary, contents) && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
+        return sync_folder_of(path);
     const int reason = errno;
     unlink(temporary.c_str());
     errno = reason;

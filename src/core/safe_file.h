@@ -23,7 +23,8 @@ bool file_exists(const std::string& path);
 // A plain file's bytes; archives are not searched. Nothing, with errno set, when it cannot be read.
 std::optional<std::vector<uint8_t>> read_file(const std::string& path);
 
-// Writes a temporary file beside `path`, flushes it to the disk and renames it. False, with errno set, on failure.
+// Writes a temporary file beside `path`, flushes it to the disk, renames it and flushes the rename. False, with errno
+// set, on failure; when only the last flush fails, the new file is in place but may not outlast a power cut.
 [[nodiscard]] bool replace_file(const std::string& path, std::span<const uint8_t> contents);
 [[nodiscard]] bool replace_file(const std::string& path, std::string_view text);
 

@@ -1,13 +1,39 @@
 #include "core/byte_stream.h"
 #include "core/cfile.h"
+#include "core/safe_file.h"
 #include "core/vecmat.h"
 #include "datagen/format/archive.h"
 #include "support/process.h"
 
 #include <csignal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+namespace {
+
+// The folders that are flushed while a file is watched, with what the file held at that moment.
+struct FolderFlush {
+    dev_t device;
+    ino_t inode;
+    std::string contents;
+};
+std::string watched_file;
+std::vector<FolderFlush> folder_flushes;
+
+} // namespace
+
+extern "C" int fsync(int descriptor) {
+    static const auto flush = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat status;
+    if (!watched_file.empty() && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        const std::optional<std::vector<uint8_t>> bytes = read_file(watched_file);
+        folder_flushes.push_back(
+            {status.st_dev, status.st_ino, bytes ? std::string(bytes->begin(), bytes->end()) : ""});
+    }
+    return flush(descriptor);
+}
 
 namespace {
 
@@ -107,6 +133,23 @@ TEST(PlayerFiles, AFailedWriteLeavesTheOldFileAndNoLitter) {
     EXPECT_EQ(limited.status, 0);
     EXPECT_EQ(contents_of("pilot"), "old");
     EXPECT_EQ(find_files("*"), std::vector<std::string>{"pilot"});
+}
+
+TEST(PlayerFiles, TheirFolderIsFlushedOnceTheNewFileIsInIt) {
+    mkdir("folder", 0700);
+    for (const auto& [path, folder] : {std::pair{"pilot", "."}, {"folder/pilot", "folder"}}) {
+        ASSERT_TRUE(replace_file(path, "old"));
+        watched_file = path;
+        folder_flushes.clear();
+        EXPECT_TRUE(replace_file(path, "new")) << path;
+        watched_file.clear();
+        struct stat status;
+        ASSERT_EQ(stat(folder, &status), 0);
+        ASSERT_EQ(folder_flushes.size(), 1u) << path;
+        EXPECT_EQ(std::pair(folder_flushes[0].device, folder_flushes[0].inode), std::pair(status.st_dev, status.st_ino))
+            << path;
+        EXPECT_EQ(folder_flushes[0].contents, "new") << path;
+    }
 }
 
 TEST(ByteStreams, ArePackedLittleEndianAndBounded) {

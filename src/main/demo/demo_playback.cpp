@@ -221,11 +221,11 @@ void restore_view() {
 
 } // namespace
 
-void newdemo_start_playback(const char* file_name) {
+DemoStart newdemo_start_playback(const char* file_name) {
     const std::optional<std::string> path = file_name ? file_name : random_demo();
     playback = {};
     if (!path || !playback.demo.open(*path))
-        return;
+        return DemoStart::none;
 
     change_playernum_to(0);
     copy_text(playback.nd_save_callsign, local_player().name);
@@ -233,8 +233,9 @@ void newdemo_start_playback(const char* file_name) {
     Viewer = ConsoleObject = &Objects[0];
     reset_demo_events();
     if (!playback.demo.read_header(file_name == nullptr)) {
+        const bool passed_over = playback.demo.passed_over();
         playback = {};
-        return;
+        return passed_over ? DemoStart::none : DemoStart::refused;
     }
 
     Game_mode = GAME_MODE_NORMAL;
@@ -249,6 +250,7 @@ void newdemo_start_playback(const char* file_name) {
     } catch (const LeaveGame&) {
         // The demo ended before there was a game to leave.
     }
+    return demo_playing() ? DemoStart::started : DemoStart::refused;
 }
 
 void newdemo_stop_playback() {

@@ -7,8 +7,15 @@
 extern int NewdemoFrameCount; // the frame shown
 extern bool Newdemo_do_interpolate;
 
-// Without a name, takes a random demo of the working directory. demo_playing() tells whether it started.
-void newdemo_start_playback(const char* file_name);
+enum class DemoStart {
+    started,
+    none,    // there was no demo: no file, or only one of an old version that a random choice passes over
+    refused, // the demo is there but does not play: it is damaged, which the player has been told, or ends at once
+};
+
+// Without a name, takes a random demo of the working directory. Afterwards demo_playing() tells as well whether it
+// started.
+DemoStart newdemo_start_playback(const char* file_name);
 // Throws LeaveGame.
 [[noreturn]] void newdemo_stop_playback();
 void newdemo_playback_one_frame();

@@ -63,12 +63,13 @@ bool is_sound(const DemoStatus& status) {
            status.players[status.local].laser_level <= MAX_LASER_LEVEL;
 }
 
-bool accept_signature(DemoFile& file, bool quiet_if_old) {
+bool accept_signature(DemoFile& file, bool quiet_if_old, bool& passed_over) {
     uint8_t code = 0, version = 0, game_type = 0;
     const bool complete = file.read([&](ByteReader& in) { in(code, version, game_type); });
     if (!complete || code != DEMO_EV_START_DEMO) {
         show_lines({cannot_play(TXT_NOT_A_DEMO).c_str()});
     } else if (version < DEMO_VERSION) {
+        passed_over = quiet_if_old;
         if (!quiet_if_old)
             show_lines({cannot_play(TXT_DEMO_TOO_OLD).c_str()});
     } else if (game_type != DEMO_GAME_TYPE) {
@@ -120,7 +121,8 @@ bool DemoReader::read_header(bool quiet_if_old) {
     first_frame_ = 0;
     at_end_ = false;
     recorded_total_ = 0;
-    if (!accept_signature(file_, quiet_if_old))
+    passed_over_ = false;
+    if (!accept_signature(file_, quiet_if_old, passed_over_))
         return false;
 
     // Nothing of the game changes until the whole header has been accepted.
@@ -153,6 +155,8 @@ bool DemoReader::read_frame() {
             return stop_at_cut(events);
         switch (code) {
         case DEMO_EV_EOF:
+            if (first_frame_ == 0 || events == first_frame_)
+                stop_at_damage(); // before the second frame, so that none could be shown
             file_.seek(file_.position() - 1);
             if (!std::exchange(at_end_, true))
                 ++NewdemoFrameCount;

@@ -11,9 +11,10 @@ public:
     bool open(const std::string& path) { return file_.open(path); }
     int percent_done() const;
 
-    // Goes to the start of the file and sets the game up as the header says. False, after a message, when the demo
-    // is refused; `quiet_if_old` spares the one about an old version.
+    // Goes to the start of the file and sets the game up as the header says. False when the demo is refused, which
+    // the player is told of, except of an old version when `quiet_if_old` is set: passed_over() tells that case.
     bool read_header(bool quiet_if_old);
+    bool passed_over() const { return passed_over_; }
 
     // Plays the next frame in the current Newdemo_vcr_state. False when that was the last one.
     bool read_frame();
@@ -41,8 +42,9 @@ private:
     DemoFile file_;
     int first_frame_ = 0; // where its events begin; 0 until it has been reached
     bool level_loaded_ = false;
-    bool at_end_ = false;    // the file then stands at the end record, or at the events of the frame that was cut
-    bool cut_short_ = false; // the file ends inside a frame, and has no end record
+    bool passed_over_ = false; // by the last read_header
+    bool at_end_ = false;      // the file then stands at the end record, or at the events of the frame that was cut
+    bool cut_short_ = false;   // the file ends inside a frame, and has no end record
     fix frame_time_ = 0;
     fix recorded_total_ = 0;
 };

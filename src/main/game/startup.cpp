@@ -117,12 +117,17 @@ void choose_first_pilot() {
 }
 
 // Plays the demo that the command line names, or else the fallback: a file, or null for a random one. A named demo
-// that is not there ends the program, since nothing else would ever play in its place.
-void start_auto_demo(const char* fallback) {
+// that is not there ends the program, since nothing else would ever play in its place. False when there was no demo.
+bool start_auto_demo(const char* fallback) {
     const std::string name = demo_option();
     if (!name.empty() && !open_file(name, "rb"))
         Error("Cannot open the demo %s: %s", name.c_str(), std::strerror(errno));
-    newdemo_start_playback(name.empty() ? fallback : name.c_str());
+    const DemoStart start = newdemo_start_playback(name.empty() ? fallback : name.c_str());
+    // Another try would only refuse it again, with its message again, so the game goes on as if the player had
+    // stopped the demos.
+    if (start == DemoStart::refused)
+        Auto_demo = AUTO_DEMO_STOPPED;
+    return start != DemoStart::none;
 }
 
 void run_front_end() {
@@ -132,10 +137,8 @@ void run_front_end() {
         show_title_screen(TITLE_PICTURE, TITLE_DARK);
         RegisterPlayer();
         Auto_demo = AUTO_DEMO_OFF;
-    } else {
-        start_auto_demo(nullptr);
-        if (!demo_playing())
-            Error("No demo files were found for autodemo mode!");
+    } else if (!start_auto_demo(nullptr)) {
+        Error("No demo files were found for autodemo mode!");
     }
 }
 

@@ -23,6 +23,9 @@ struct ipx_driver {
     // For a driver whose datagrams do not name their source node.
     bool (*LastPacketCameFrom)(const NodeAddress& node) = nullptr;
 
+    // For such a driver too: sends to wherever the packet last read came from. Negative on failure.
+    int (*SendReply)(std::span<const uint8_t> data) = nullptr;
+
     // Each takes over the whole of the ipx_ function of the same name.
     decltype(&ipx_get_local_target) GetLocalTarget = nullptr;
     decltype(&ipx_get_packet_data) GetPacketData = nullptr;

@@ -168,6 +168,13 @@ int ipx_get_packet_data(std::span<uint8_t> buffer) {
     return 0;
 }
 
+void ipx_send_reply_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress& node) {
+    if (driver && driver->SendReply)
+        driver->SendReply(data);
+    else
+        ipx_send_internetwork_packet_data(data, network, node);
+}
+
 bool ipx_last_packet_came_from(const NodeAddress& node) {
     if (!driver || node == null_addr)
         return false;

@@ -49,6 +49,10 @@ void ipx_send_broadcast_packet_data(std::span<const uint8_t> data);
 // Reads the next packet and returns its length, or 0 when none is waiting. Packets that do not fit are dropped.
 int ipx_get_packet_data(std::span<uint8_t> buffer);
 
+// To the machine that sent the packet last read, which named itself by that network and node. A driver that can tell
+// where the packet came from answers there, and may hold back an answer that would come too soon after another.
+void ipx_send_reply_packet_data(std::span<const uint8_t> data, const NetworkNumber& network, const NodeAddress& node);
+
 // Whether the packet last read came from that node.
 bool ipx_last_packet_came_from(const NodeAddress& node);
 

@@ -19,6 +19,34 @@ constexpr size_t MAX_PACKET_SIZE = 8192;
 uint16_t myport = 0;
 ip_addr ip_fromaddr{};
 
+// Answers to questions go where the questions came from, whether or not that address has answered a greeting, since
+// a machine that browses asks before it greets. About one a second to any address is more than a browser asks for.
+constexpr fix REPLY_INTERVAL = 1_fx;
+constexpr size_t MAX_REPLIED_ADDRESSES = 32;
+
+struct Reply {
+    ip_addr address;
+    fix sent_at;
+};
+std::vector<Reply> recent_replies;
+
+bool may_reply_to(const ip_addr& address) {
+    const fix now = timer_get_fixed_seconds();
+    const auto is_recent = [&](const Reply& reply) { return fix_magnitude(now - reply.sent_at) < REPLY_INTERVAL; };
+    const auto known = std::ranges::find(recent_replies, address, &Reply::address);
+    if (known != recent_replies.end()) {
+        if (is_recent(*known))
+            return false;
+        known->sent_at = now;
+        return true;
+    }
+    std::erase_if(recent_replies, [&](const Reply& reply) { return !is_recent(reply); });
+    if (recent_replies.size() == MAX_REPLIED_ADDRESSES)
+        return false;
+    recent_replies.push_back({address, now});
+    return true;
+}
+
 // The end of the first own address, then four random bytes.
 NodeAddress make_own_node() {
     const uint32_t random = ip_random32();
@@ -58,6 +86,7 @@ bool ipx_ip_OpenSocket(int socket) {
 void ipx_ip_CloseSocket() {
     arch_ip_close_socket();
     peer_list.clear();
+    recent_replies.clear();
 }
 
 void ip_sendtoall(std::span<const uint8_t> datagram) {
@@ -71,14 +100,26 @@ int broadcast(std::span<const uint8_t> datagram) {
     return result;
 }
 
-int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t> data) {
+template <class Send> int send_game_data(std::span<const uint8_t> data, Send send) {
     std::array<uint8_t, GAME_DATA_PREFIX.size() + MAX_PACKET_SIZE> buffer;
     ByteWriter datagram(buffer);
     datagram(GAME_DATA_PREFIX, data);
-    if (!datagram.ok())
-        return -1;
-    return destination.node == broadcast_addr ? broadcast(datagram.bytes())
-                                              : ip_sendtoid(destination.node, datagram.bytes());
+    return datagram.ok() ? send(datagram.bytes()) : -1;
+}
+
+int ipx_ip_SendPacket(const MachineAddress& destination, std::span<const uint8_t> data) {
+    return send_game_data(data, [&](std::span<const uint8_t> datagram) {
+        return destination.node == broadcast_addr ? broadcast(datagram) : ip_sendtoid(destination.node, datagram);
+    });
+}
+
+int ipx_ip_SendReply(std::span<const uint8_t> data) {
+    return send_game_data(data, [](std::span<const uint8_t> datagram) {
+        if (!may_reply_to(ip_fromaddr))
+            return -1;
+        peer_list.replied_to(ip_fromaddr); // one datagram back for one
+        return ip_sendtoca(ip_fromaddr, datagram);
+    });
 }
 
 int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
@@ -86,18 +127,20 @@ int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
     if (length < std::ssize(GAME_DATA_PREFIX))
         return -1;
     const std::span<uint8_t> datagram = buffer.first(length);
-    if (std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX)) {
-        peer_list.heard_from(ip_fromaddr);
+    const bool is_game_data = std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX);
+    peer_list.heard_from(ip_fromaddr, datagram.size(), is_game_data);
+    if (is_game_data) {
         source = {ipx_MyAddress.network, ip_my_addrs.contains(ip_fromaddr) ? ipx_MyAddress.node : null_addr};
         std::shift_left(datagram.begin(), datagram.end(), GAME_DATA_PREFIX.size());
         return length - int(GAME_DATA_PREFIX.size());
     }
     if (std::optional<ip_handshake> handshake = decode_handshake(datagram))
-        peer_list.ip_receive_cfg(std::move(*handshake), ip_fromaddr);
+        peer_list.ip_receive_cfg(std::move(*handshake), ip_fromaddr, datagram.size());
     return 0;
 }
 
 bool ipx_ip_general_PacketReady() {
+    peer_list.send_due_challenge();
     peer_list.handshake_frame();
     return arch_ip_PacketReady();
 }
@@ -145,4 +188,5 @@ const ipx_driver ipx_ip{
     .PacketReady = ipx_ip_general_PacketReady,
     .CheckReadyToJoin = ipx_ip_CheckReadyToJoin,
     .LastPacketCameFrom = ipx_ip_LastPacketCameFrom,
+    .SendReply = ipx_ip_SendReply,
 };

@@ -46,6 +46,7 @@ ip_handshake make_handshake(HandshakeType type, uint8_t state, const ip_identity
 
 void ip_handshake::setstate(uint8_t new_state) {
     state = new_state;
+    pending.set(state & HANDSHAKE_PENDING);
     next_send = 0;
     send_count = 0;
 }
@@ -69,8 +70,11 @@ ip_handshake make_info_handshake() {
                           {ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs});
 }
 
-ip_handshake make_info_handshake(uint8_t state, uint32_t tag) {
-    const ip_identity self{ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs};
+ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room) {
+    ip_identity self{ipx_get_my_local_address(), OWN_VERSION_NUMBER, {}};
+    for (const ip_addr& address : ip_my_addrs.entries())
+        if (BARE_INFO_SIZE + (self.addrs.entries().size() + 1) * (1 + IPV4_ENTRY_SIZE) <= room)
+            self.addrs.add(address);
     return {HANDSHAKE_INFO, state, self.id, self.version, tag, self};
 }
 

@@ -27,6 +27,31 @@ struct ip_identity {
     ip_addr_list addrs;
 };
 
+// Counts the handshakes that peers keep and that wait for an answer, so that nothing is looked at while none does. A
+// copy is not kept.
+class ip_pending_mark {
+public:
+    ip_pending_mark() = default;
+    ip_pending_mark(const ip_pending_mark&) {}
+    ip_pending_mark& operator=(const ip_pending_mark&) { return *this; }
+    ~ip_pending_mark() { set(false); }
+
+    void keep(bool pending) {
+        kept_ = true;
+        set(pending);
+    }
+    void set(bool pending) {
+        if (kept_ && pending != counted_)
+            count_ += pending ? 1 : -1;
+        counted_ = kept_ && pending;
+    }
+    static int count() { return count_; }
+
+private:
+    bool kept_ = false, counted_ = false;
+    static inline int count_ = 0;
+};
+
 struct ip_handshake {
     uint8_t type = 0;
     uint8_t state = HANDSHAKE_DONE;
@@ -37,6 +62,7 @@ struct ip_handshake {
 
     fix next_send = 0;
     int send_count = 0;
+    ip_pending_mark pending;
 
     void setstate(uint8_t new_state);
 
@@ -51,8 +77,12 @@ uint32_t ip_random32();
 ip_handshake make_info_handshake();
 ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state);
 
-// About itself, with a tag chosen by the caller; it draws nothing from the game's generator.
-ip_handshake make_info_handshake(uint8_t state, uint32_t tag);
+// About itself, with a tag chosen by the caller; it draws nothing from the game's generator. It names no more of this
+// machine's addresses than fit in a datagram of `room` bytes.
+ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room = SIZE_MAX);
+
+// The size of an info handshake that names no address.
+constexpr size_t BARE_INFO_SIZE = 19;
 
 std::vector<uint8_t> encode_handshake(const ip_handshake& handshake);
 

@@ -2,6 +2,7 @@
 
 #include "main/game/player.h"
 #include "net/protocol/records.h"
+#include "net/protocol/roster.h"
 #include "platform/timer.h"
 
 #include <algorithm>
@@ -11,12 +12,25 @@ ip_peer_list peer_list;
 
 namespace {
 
-static_assert(MAX_RELAYED_ADDRESSES == MAX_NET_PLAYERS);
-
 constexpr fix FRAME_INTERVAL = 1_fx;
 constexpr fix RESEND_INTERVAL = 3_fx;
 constexpr fix CHALLENGE_INTERVAL = 1_fx;
 constexpr int MAX_SENDS = 11;
+
+// Players send several frames a second, and a joiner a request every two or three; a player that says nothing for
+// this long has gone, or has moved.
+constexpr fix PEER_SILENCE = 10_fx;
+
+// Ample for an answer to come back. A machine that browses the game may have its questions answered for a while before
+// it is asked to answer in turn, so its claim lasts as long as it goes on sending.
+constexpr fix CLAIM_LIFETIME = 10_fx;
+constexpr size_t MAX_CLAIMS = 16;
+
+// Longer than a greeting's eleven sends, three seconds apart.
+constexpr fix INTRODUCTION_LIFETIME = 45_fx;
+
+// Far more than a game has players; beyond it, one that is out of the game and idle makes room.
+constexpr size_t MAX_PEERS = 64;
 
 // The game's generator starts from the clock and can be followed from the tags that it makes; a tag that an address
 // must send back to show that it is there has to be one that nobody elsewhere could guess.
@@ -36,35 +50,33 @@ const ip_handshake* find_info(const ip_peer& peer) {
     return found != peer.handshakes.end() ? &*found : nullptr;
 }
 
-// Returns whether the peer had anything pending.
-bool resend_due_handshakes(ip_peer& peer, fix now) {
-    bool pending = false;
+bool has_pending(const ip_peer& peer) {
+    return std::ranges::any_of(peer.handshakes,
+                               [](const ip_handshake& handshake) { return handshake.state & HANDSHAKE_PENDING; });
+}
+
+void resend_due_handshakes(ip_peer& peer, fix now) {
     for (ip_handshake& handshake : peer.handshakes) {
-        if (!(handshake.state & HANDSHAKE_PENDING))
-            continue;
-        pending = true;
-        if (handshake.send_count > 0 && now - handshake.next_send <= 0)
+        if (!(handshake.state & HANDSHAKE_PENDING) || (handshake.send_count > 0 && now - handshake.next_send <= 0))
             continue;
         if (handshake.send_count < MAX_SENDS)
             peer.send_handshake(handshake);
         else
             handshake.setstate(HANDSHAKE_FAILED);
     }
-    return pending;
 }
 
 void send_to(const ip_addr& address, const ip_handshake& handshake) {
     ip_sendtoca(address, encode_handshake(handshake));
 }
 
-// Only ever in reply to a datagram from that address, and at most once a second. Returns whether it went.
-bool challenge(ip_claim& claim) {
+// Only ever in reply to a datagram of `size` bytes from that address, no larger, and at most once a second.
+void challenge(ip_claim& claim, size_t size) {
     const fix now = timer_get_fixed_seconds();
-    if (claim.challenged_at && now - *claim.challenged_at < CHALLENGE_INTERVAL)
-        return false;
-    send_to(claim.address, make_info_handshake(HANDSHAKE_PENDING, claim.tag));
+    if (size < BARE_INFO_SIZE || (claim.challenged_at && now - *claim.challenged_at < CHALLENGE_INTERVAL))
+        return;
+    send_to(claim.address, make_info_handshake(HANDSHAKE_PENDING, claim.tag, size));
     claim.challenged_at = now;
-    return true;
 }
 
 // Where send_handshake sends.
@@ -72,45 +84,49 @@ bool is_greeted_at(const ip_peer& peer, const ip_addr& address) {
     return peer.good_address && !peer.in_doubt ? *peer.good_address == address : peer.addrs.contains(address);
 }
 
-// Whether the handshake brings back a tag that this machine sent to that address.
-bool answers(const ip_peer& peer, const ip_handshake& received, const ip_addr& from) {
-    if (peer.claim && peer.claim->address == from && peer.claim->tag == received.tag)
-        return true;
+// Whether the handshake brings back the tag of a greeting of ours that went to that address.
+bool answers_greeting(const ip_peer& peer, const ip_handshake& received, const ip_addr& from) {
     const ip_handshake* greeting = find_info(peer);
     return greeting && greeting->state & HANDSHAKE_PENDING && greeting->tag == received.tag &&
            is_greeted_at(peer, from);
 }
 
-void settle_at(ip_peer& peer, const ip_addr& address) {
-    if (peer.claim && peer.claim->address == address) {
-        peer.addrs.add(peer.claim->addrs);
-        peer.claim.reset();
-    }
-    peer.addrs.add(address);
-    peer.good_address = address;
-    peer.answered = true;
-    peer.in_doubt = false;
+// Still heard where it answered, so no other address may take its place.
+bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
+    return peer.answered && peer.good_address != address && timer_get_fixed_seconds() - peer.last_heard <= PEER_SILENCE;
 }
 
-// The master, and every other player, is in the game's record, on the joiner's machine too.
+// The slots past the game's players hold whatever an earlier game or record left there.
 bool is_in_game(const NodeAddress& id) {
-    return std::ranges::any_of(Netgame.players, [&](const netplayer_info& player) {
-        return player.connected != CONNECT_GONE && player.node == id;
-    });
+    return std::ranges::any_of(
+        std::span(Netgame.players).first(std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS)),
+        [&](const netplayer_info& player) { return player.connected != CONNECT_GONE && player.node == id; });
+}
+
+// The master as this machine counts it: it is the one that admits players, and so the one that introduces them.
+bool is_master(const NodeAddress& id) {
+    const std::optional<int> master = network_counted_master();
+    return master && Netgame.players[*master].node == id;
 }
 
 } // namespace
 
 ip_handshake& ip_peer::info_handshake() {
     const auto found = std::ranges::find(handshakes, HANDSHAKE_INFO, &ip_handshake::type);
-    return found != handshakes.end() ? *found : handshakes.emplace_back(make_info_handshake());
+    if (found != handshakes.end())
+        return *found;
+    ip_handshake& made = handshakes.emplace_back(make_info_handshake());
+    made.pending.keep(made.state & HANDSHAKE_PENDING);
+    return made;
 }
 
 ip_handshake& ip_peer::relay_about(const ip_peer& other) {
     const auto found = find_relay(*this, other.id);
-    return found != handshakes.end()
-               ? *found
-               : handshakes.emplace_back(make_relay_handshake(other.introduction(), HANDSHAKE_PENDING));
+    if (found != handshakes.end())
+        return *found;
+    ip_handshake& made = handshakes.emplace_back(make_relay_handshake(other.introduction(), HANDSHAKE_PENDING));
+    made.pending.keep(made.state & HANDSHAKE_PENDING);
+    return made;
 }
 
 void ip_peer::send_handshake(ip_handshake& handshake) const {
@@ -125,9 +141,7 @@ ip_identity ip_peer::introduction() const {
     ip_identity told{id, version, {}};
     if (good_address)
         told.addrs.add(*good_address);
-    for (const ip_addr& address : addrs.entries())
-        if (told.addrs.entries().size() < MAX_RELAYED_ADDRESSES)
-            told.addrs.add(address);
+    told.addrs.add(addrs);
     return told;
 }
 
@@ -148,6 +162,7 @@ ip_peer& ip_peer_list::find_or_add_by_addr(const ip_addr& address) {
         return **found;
     ip_peer& peer = *anonymous_.emplace_back(std::make_unique<ip_peer>());
     peer.addrs.add(address);
+    peer.typed = true;
     return peer;
 }
 
@@ -159,117 +174,226 @@ ip_peer& ip_peer_list::find_or_add_by_id(const NodeAddress& id) {
     return *peer;
 }
 
+// A peer that the player typed is known by its address until it speaks.
+ip_peer* ip_peer_list::adopt_typed(const NodeAddress& id, const ip_addr& from) {
+    const auto typed = find_unk_by_addr(from);
+    if (typed == anonymous_.end())
+        return nullptr;
+    std::unique_ptr<ip_peer>& peer = peers_[id] = std::move(*typed);
+    anonymous_.erase(typed);
+    peer->id = id;
+    return peer.get();
+}
+
+ip_claim* ip_peer_list::find_claim(const ip_addr& address) {
+    const auto found = std::ranges::find(claims_, address, &ip_claim::address);
+    return found != claims_.end() ? &*found : nullptr;
+}
+
 void ip_peer_list::handshake_frame() {
+    if (ip_pending_mark::count() == 0)
+        return;
     const fix now = timer_get_fixed_seconds();
     if (fix_magnitude(now - last_frame_) < FRAME_INTERVAL)
         return;
-    bool pending = false;
+    last_frame_ = now;
     for (const auto& [id, peer] : peers_)
-        pending |= resend_due_handshakes(*peer, now);
+        resend_due_handshakes(*peer, now);
     for (const auto& peer : anonymous_)
-        pending |= resend_due_handshakes(*peer, now);
-    if (pending)
-        last_frame_ = now;
+        resend_due_handshakes(*peer, now);
 }
 
-void ip_peer_list::ip_receive_cfg(ip_handshake received, const ip_addr& from) {
+void ip_peer_list::ip_receive_cfg(ip_handshake received, const ip_addr& from, size_t size) {
+    forget_strangers();
     if (received.type == HANDSHAKE_INFO)
-        receive_info(received, from);
+        receive_info(received, from, size);
     else
         receive_relay(received, from);
 }
 
-void ip_peer_list::heard_from(const ip_addr& address) {
+void ip_peer_list::heard_from(const ip_addr& address, size_t size, bool is_game_data) {
+    const fix now = timer_get_fixed_seconds();
     for (const auto& [id, peer] : peers_)
-        if (peer->claim && peer->claim->address == address && challenge(*peer->claim))
-            return;
-}
-
-// A machine that is new here is reached where it spoke from, but counts as having answered only once it has.
-ip_peer& ip_peer_list::find_or_add_speaker(const NodeAddress& id, const ip_addr& from) {
-    if (ip_peer* known = find_byid(id))
-        return *known;
-    if (const auto typed = find_unk_by_addr(from); typed != anonymous_.end()) {
-        std::unique_ptr<ip_peer>& peer = peers_[id] = std::move(*typed);
-        anonymous_.erase(typed);
-        peer->id = id;
-        return *peer;
+        if (peer->answered && peer->good_address == address)
+            peer->last_heard = now;
+    ip_claim* claim = find_claim(address);
+    if (claim && now - claim->heard_at > CLAIM_LIFETIME) {
+        std::erase_if(claims_, [&](const ip_claim& other) { return &other == claim; });
+        claim = nullptr;
     }
-    ip_peer& peer = find_or_add_by_id(id);
-    peer.addrs.add(from);
-    peer.good_address = from;
-    return peer;
+    if (claim)
+        claim->heard_at = now;
+    if (claim && is_game_data)
+        due_challenge_.emplace(address, size);
 }
 
-void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from) {
-    ip_peer& peer = find_or_add_speaker(received.sender, from);
-    if (answers(peer, received, from)) {
-        settle_at(peer, from);
-    } else if (!peer.good_address && peer.addrs.contains(from)) {
-        peer.good_address = from; // typed, or given in an introduction; it has yet to answer
-    } else if (peer.good_address != from) {
-        answer_claim(peer, received, from);
+void ip_peer_list::replied_to(const ip_addr& address) {
+    if (due_challenge_ && due_challenge_->first == address)
+        due_challenge_.reset();
+}
+
+void ip_peer_list::send_due_challenge() {
+    if (!due_challenge_)
+        return;
+    if (ip_claim* claim = find_claim(due_challenge_->first))
+        challenge(*claim, due_challenge_->second);
+    due_challenge_.reset();
+}
+
+// A claim lives a few seconds after its address falls silent, and an introduction that is not answered only as long as
+// the master keeps it up.
+void ip_peer_list::forget_strangers() {
+    const fix now = timer_get_fixed_seconds();
+    std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.heard_at > CLAIM_LIFETIME; });
+    std::erase_if(peers_, [&](const auto& entry) {
+        const ip_peer& peer = *entry.second;
+        return peer.introduced_at && now - *peer.introduced_at > INTRODUCTION_LIFETIME && !is_in_game(peer.id);
+    });
+}
+
+// Another id may need its place: the one heard from least recently among those out of the game and idle.
+bool ip_peer_list::make_room() {
+    if (peers_.size() < MAX_PEERS)
+        return true;
+    const auto heard = [](const ip_peer& peer) { return peer.introduced_at.value_or(peer.last_heard); };
+    auto idlest = peers_.end();
+    for (auto entry = peers_.begin(); entry != peers_.end(); ++entry) {
+        const ip_peer& peer = *entry->second;
+        if (peer.typed || has_pending(peer) || is_in_game(peer.id))
+            continue;
+        if (idlest == peers_.end() || heard(peer) - heard(*idlest->second) < 0)
+            idlest = entry;
+    }
+    if (idlest == peers_.end())
+        return false;
+    peers_.erase(idlest);
+    return true;
+}
+
+// An address is one machine: an id that it answered under before and that is out of the game has gone with its
+// program.
+void ip_peer_list::settle_at(ip_peer& peer, const ip_addr& address) {
+    peer.addrs.add(address);
+    peer.good_address = address;
+    peer.answered = true;
+    peer.in_doubt = false;
+    peer.introduced_at.reset();
+    peer.last_heard = timer_get_fixed_seconds();
+    std::erase_if(claims_, [&](const ip_claim& claim) { return claim.address == address; });
+    std::erase_if(peers_, [&](const auto& entry) {
+        const ip_peer& other = *entry.second;
+        return &other != &peer && other.good_address == address && !other.typed && !is_in_game(other.id);
+    });
+}
+
+// Returns whether the handshake brought back the tag of the claim made at its address.
+bool ip_peer_list::accept_claim(const ip_handshake& received, const ip_addr& from) {
+    ip_claim* claim = find_claim(from);
+    if (!claim || claim->claimant.id != received.sender || claim->tag != received.tag)
+        return false;
+    ip_peer* peer = find_byid(received.sender);
+    if (peer && is_live_elsewhere(*peer, from))
+        return true; // it is there, and takes over if the peer falls silent while it claims
+
+    if (!peer && !make_room())
+        return true;
+    const ip_identity claimant = claim->claimant;
+    ip_peer& settled = peer ? *peer : find_or_add_by_id(claimant.id);
+    settled.version = claimant.version;
+    settled.addrs.add(claimant.addrs);
+    settle_at(settled, from);
+    return true;
+}
+
+void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, size_t size) {
+    if (accept_claim(received, from))
+        return;
+    ip_peer* peer = find_byid(received.sender);
+    if (!peer)
+        peer = adopt_typed(received.sender, from);
+    if (peer && answers_greeting(*peer, received, from)) {
+        if (is_live_elsewhere(*peer, from))
+            return;
+        settle_at(*peer, from);
+    } else if (!peer || !peer->answered || peer->good_address != from) {
+        if (peer && !peer->good_address && peer->addrs.contains(from))
+            peer->good_address = from; // typed, or given in an introduction; it has yet to answer
+        take_claim(received, from, size);
         return;
     }
-    if (!peer.answered && (!peer.claim || peer.claim->address != from))
-        peer.claim = ip_claim{from, {}, unguessable_tag(), {}};
 
-    peer.version = received.sender_version;
-    (peer.answered ? peer.addrs : peer.claim->addrs).add(received.subject.addrs);
-    ip_handshake& own = peer.info_handshake();
+    peer->version = received.sender_version;
+    peer->addrs.add(received.subject.addrs);
+    ip_handshake& own = peer->info_handshake();
     own.tag = received.tag;
     own.setstate(received.state & HANDSHAKE_PENDING ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
     if (own.state == HANDSHAKE_ANSWER)
         send_to(from, own);
-    else if (!peer.answered)
-        challenge(*peer.claim);
 }
 
-// The peer stays where it is. Its claimed new address gets one datagram: the answer that it asked for, or else the
-// request that it must answer to show that it is the peer.
-void ip_peer_list::answer_claim(ip_peer& peer, const ip_handshake& received, const ip_addr& from) {
-    if (!peer.claim || peer.claim->address != from)
-        peer.claim = ip_claim{from, {}, unguessable_tag(), {}};
-    peer.claim->addrs.add(received.subject.addrs);
+// The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
+// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator.
+void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
+    ip_claim* claim = find_claim(from);
+    if (!claim || claim->claimant.id != received.sender) {
+        const ip_claim fresh{from, {received.sender, 0, {}}, unguessable_tag(), timer_get_fixed_seconds(), {}};
+        if (!claim && claims_.size() == MAX_CLAIMS)
+            claims_.erase(std::ranges::min_element(claims_, {}, &ip_claim::heard_at));
+        claim = claim ? &(*claim = fresh) : &claims_.emplace_back(fresh);
+    }
+    claim->claimant.version = received.sender_version;
+    claim->claimant.addrs.add(received.subject.addrs);
     if (received.state & HANDSHAKE_PENDING)
-        send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag));
+        send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
     else
-        challenge(*peer.claim);
+        challenge(*claim, size);
 }
 
-// Only a player of the game, speaking from where it plays, introduces others, and it never needs many addresses to.
-// The sender repeats its request, so the answer can wait until the other machine has been reached.
+// Only the master, speaking from where it plays, introduces others. It repeats its request, so the answer can wait
+// until the other machine has been reached, and a repeat does not greet that machine again.
 void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& from) {
     ip_peer* sender = find_byid(received.sender);
-    if (!sender || sender->good_address != from)
+    if (!sender || !sender->answered || sender->good_address != from)
         return;
     if (received.state & HANDSHAKE_RELAYED) {
         if (const auto request = find_relay(*sender, received.subject.id); request != sender->handshakes.end())
             request->setstate(HANDSHAKE_DONE);
         return;
     }
-    if (!is_in_game(received.sender) || received.subject.addrs.entries().size() > MAX_RELAYED_ADDRESSES)
+    if (!is_master(received.sender))
         return;
 
-    ip_peer& other = find_or_add_by_id(received.subject.id);
-    other.version = received.subject.version;
-    if (other.addrs.add(received.subject.addrs) && other.good_address)
-        other.in_doubt = true;
-    if (other.good_address && !other.in_doubt) {
-        send_to(from, make_relay_handshake(other.introduction(), HANDSHAKE_RELAYED));
+    ip_peer* other = find_byid(received.subject.id);
+    if (!other) {
+        if (!make_room())
+            return;
+        other = &find_or_add_by_id(received.subject.id);
+        other->introduced_at = timer_get_fixed_seconds();
+    } else if (other->introduced_at) {
+        other->introduced_at = timer_get_fixed_seconds();
+    }
+    other->version = received.subject.version;
+    if (other->addrs.add(received.subject.addrs) && other->good_address)
+        other->in_doubt = true;
+    if (other->answered && !other->in_doubt) {
+        send_to(from, make_relay_handshake(other->introduction(), HANDSHAKE_RELAYED));
     } else {
-        ip_handshake& greeting = other.info_handshake();
+        ip_handshake& greeting = other->info_handshake();
+        const bool was_pending = greeting.state & HANDSHAKE_PENDING;
         greeting.addstate(HANDSHAKE_PENDING);
-        other.send_handshake(greeting);
+        if (!was_pending)
+            other->send_handshake(greeting);
     }
 }
 
 void ip_peer_list::clear() {
     peers_.clear();
     anonymous_.clear();
+    claims_.clear();
+    due_challenge_.reset();
 }
 
 int ip_sendtoid(const NodeAddress& id, std::span<const uint8_t> datagram) {
     const ip_peer* peer = peer_list.find_byid(id);
-    return peer && peer->good_address ? ip_sendtoca(*peer->good_address, datagram) : -1;
+    return peer && peer->answered && peer->good_address ? ip_sendtoca(*peer->good_address, datagram) : -1;
 }

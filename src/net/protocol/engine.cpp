@@ -64,14 +64,10 @@ bool sent_by_a_connected_peer() {
     return sender && is_connected_peer(*sender);
 }
 
-// The lowest-numbered player still counted as connected here: a master who has left has powers until it counts as
-// gone, after SILENCE_LIMIT, or says that it has gone. That is in `Players` at once, and in `Netgame` only when the
-// record is next brought up to date.
+// A master who has left has its powers until it counts as gone here, after SILENCE_LIMIT, or says that it has gone.
 bool sent_by_the_master() {
-    for (int i = 0; i < N_players; ++i)
-        if (Players[i].connected != CONNECT_GONE)
-            return network_sender() == i;
-    return false;
+    const std::optional<int> master = network_counted_master();
+    return master && network_sender() == master;
 }
 
 // Nobody speaks for this machine. During play a record changes a player's state only when it says that the player has

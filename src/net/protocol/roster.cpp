@@ -161,6 +161,13 @@ std::optional<int> network_whois_master() {
     return {};
 }
 
+std::optional<int> network_counted_master() {
+    for (int i = 0; i < Netgame.numplayers; ++i)
+        if ((i < N_players ? Players[i].connected : Netgame.players[i].connected) != CONNECT_GONE)
+            return i;
+    return {};
+}
+
 // A machine that came back under another callsign has a new slot, besides its old one of a player gone.
 std::optional<int> network_sender() {
     std::optional<int> gone;
@@ -353,7 +360,7 @@ void network_send_game_info(const sequence_packet* request, bool lite) {
     if (level_is_ending())
         info.status = NETSTATUS_ENDLEVEL;
     if (request)
-        send_packet(encode_netgame_packet(info), request->player);
+        ipx_send_reply_packet_data(encode_netgame_packet(info), request->player.network, request->player.node);
     else
         ipx_send_broadcast_packet_data(encode_netgame_packet(info));
 }

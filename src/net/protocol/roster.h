@@ -21,6 +21,11 @@ void network_fill_slot(int player_num, const netplayer_info& who);
 // The lowest-numbered player that `Netgame` shows as connected.
 std::optional<int> network_whois_master();
 
+// The lowest-numbered player that this machine still counts as connected, which is who may speak as the master. A
+// player's leaving shows in `Players` at once and in `Netgame` only when the record is next brought up to date; a
+// joiner knows the players only from the record until the sync.
+std::optional<int> network_counted_master();
+
 // The player whose machine sent the packet being handled: one of the game's `numplayers` entries, connected or not.
 std::optional<int> network_sender();
 

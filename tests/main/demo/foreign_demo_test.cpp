@@ -1,4 +1,5 @@
 // Demos built byte by byte: multiplayer ones, and damaged ones.
+#include "core/format.h"
 #include "core/safe_file.h"
 #include "main/data/mission.h"
 #include "main/data/text.h"
@@ -15,6 +16,7 @@
 #include "support/screen_text.h"
 #include "support/short_mission.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +178,8 @@ TEST_F(ForeignDemo, EachFaultGetsOneMessage) {
         {"nine players", with_byte(23, 9)},
         {"missing mission", TeamDemo("lost%s%n").frames(4).end().bytes},
         {"no end record", TeamDemo().frames(4).bytes},
+        {"no frame", TeamDemo().end().bytes},
+        {"an empty frame", TeamDemo().add({2}).zeros(6).number(FIX_ONE / 30, 4).end().bytes},
         {"level 0", with_event({28, 0, 1})},
         {"level 3 of 2", with_event({28, 3, 1})},
         {"player 8", with_event({32, 8})},
@@ -246,6 +250,35 @@ TEST(AutomaticDemo, KeepsItsOwnMissionAndRepeatsUntilItIsStopped) {
     EXPECT_EQ(Auto_demo, AUTO_DEMO_STOPPED);
     game.reach_main_menu();
     EXPECT_EQ(Auto_demo, AUTO_DEMO_OFF);
+}
+
+// The automatic demo tries the named one at the start and again whenever one has ended.
+void expect_refused_once(const Bytes& file, const std::function<std::string()>& message) {
+    write_short_mission();
+    ASSERT_TRUE(replace_file("team.dem", file));
+    GameDriver game({"-demo", "team.dem"});
+    game.wait(1000);
+    EXPECT_TRUE(screen_shows(message()));
+    game.type(KEY_ESC);
+    game.wait(1000);
+    EXPECT_FALSE(screen_shows(message())) << "shown again";
+    EXPECT_FALSE(demo_playing());
+    game.reach_main_menu();
+    EXPECT_EQ(Auto_demo, AUTO_DEMO_OFF);
+    EXPECT_FALSE(game.has_ended()) << game.fatal_error();
+    EXPECT_EQ(read_file("team.dem"), file);
+}
+
+TEST(AutomaticDemo, OneThatIsNotADemoIsRefusedOnceAndTheGameGoesOn) {
+    Bytes file = TeamDemo().frames(4).end().bytes;
+    file[0] = 7;
+    expect_refused_once(
+        file, [] { return std::string(format_line("%s %s", txt(TXT_CANT_PLAY_DEMO), txt(TXT_NOT_A_DEMO)).c_str()); });
+}
+
+TEST(AutomaticDemo, OneWithNoFrameIsRefusedOnceAndTheGameGoesOn) {
+    expect_refused_once(TeamDemo().end().bytes,
+                        [] { return std::string(txt(TXT_DEMO_READ_ERROR)) + "\n" + txt(TXT_DEMO_DAMAGED); });
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/random.h"
 #include "loopback_socket.h"
 #include "main/game/player.h"
 #include "net/drivers/packet_driver.h"
@@ -7,6 +8,7 @@
 #include "support/network_lab.h"
 #include "support/virtual_clock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -53,7 +55,7 @@ struct Udp : testing::Test {
         use_virtual_clock();
         set_arguments({"-ip_baseport", "10", "-ip_myaddr", "127.0.3.4"});
         ASSERT_EQ(ipx_set_driver("ip"), 0);
-        Netgame.numplayers = MAX_NET_PLAYERS; // the players that a test names are in the game
+        Netgame.numplayers = N_players = MAX_NET_PLAYERS; // the players that a test names are in the game
         peer.emplace(PEER_PORT);
         other.emplace(OTHER_PORT);
     }
@@ -82,7 +84,22 @@ struct Udp : testing::Test {
     static bool asks_to_join(const LoopbackSocket& socket) {
         socket.send(OWN_PORT, game_data(Bytes(30, 71)));
         next_packet();
-        return ipx_check_ready_to_join({}, PEER);
+        const bool ready = ipx_check_ready_to_join({}, PEER);
+        next_packet();
+        return ready;
+    }
+
+    // Answers whatever asks it to.
+    static void answer_all(const LoopbackSocket& socket, const NodeAddress& id) {
+        next_packet();
+        while (const std::optional<Datagram> sent = socket.receive())
+            if (is_handshake(sent->bytes) && sent->bytes[STATE] & 1)
+                deliver(socket, info(2, id, tag_of(sent->bytes)));
+    }
+
+    static void play(int slot, const NodeAddress& id) {
+        Netgame.players[slot].node = id;
+        Netgame.players[slot].connected = Players[slot].connected = CONNECT_PLAYING;
     }
 
     static void let_seconds_pass(int seconds) {
@@ -101,7 +118,11 @@ TEST_F(Udp, AnswersAHandshakeWithItsTagAndOwnAddress) {
     EXPECT_EQ(node[1], 4);
     deliver(*peer, handshake(1, 1, PEER).u8(2).append(Bytes{4, 9, 9, 9, 9}).append(entry(7, 7)));
     EXPECT_EQ(peer->receive()->bytes, handshake(1, 2, node).u8(1).append(Bytes{6, 127, 0, 3, 4}).u16_big(OWN_PORT));
-    EXPECT_TRUE(peer_list.find_byid(PEER)->claim->addrs.contains({{127, 0, 0, 7}, 7})); // once it has answered
+    EXPECT_FALSE(peer_list.find_byid(PEER)) << "believed before it answered";
+    peer->send(OWN_PORT, game_data(Bytes(30, 7)));
+    next_packet();
+    answer_all(*peer, PEER);
+    EXPECT_TRUE(peer_list.find_byid(PEER)->addrs.contains({{127, 0, 0, 7}, 7}));
     let_seconds_pass(5);
     EXPECT_FALSE(peer->receive());
 }
@@ -163,14 +184,13 @@ TEST_F(Udp, DropsBrokenHandshakesAndBoundsAddressLists) {
     EXPECT_EQ(known.addrs.entries().size(), 78u);
     EXPECT_EQ(known.good_address, (ip_addr{{127, 0, 0, 1}, PEER_PORT}));
     const ip_identity told = known.introduction();
-    EXPECT_EQ(told.addrs.entries().size(), MAX_RELAYED_ADDRESSES);
+    EXPECT_EQ(told.addrs.entries().size(), ip_addr_list::CAPACITY);
     EXPECT_EQ(told.addrs.entries().front(), known.good_address);
 }
 
 TEST_F(Udp, ReachesAThirdMachineWhenAPlayerAsksAndThenSaysSo) {
     meet(*peer, PEER);
-    Netgame.players[0].node = PEER;
-    Netgame.players[0].connected = CONNECT_PLAYING;
+    play(0, PEER);
     deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
     EXPECT_FALSE(peer->receive());
     const Bytes greeting = other->receive()->bytes;
@@ -276,53 +296,180 @@ TEST_F(Udp, ListsItsInterfacesAndDropsItsOwnBroadcast) {
     EXPECT_EQ(next_packet(), Bytes());
 }
 
-// One info in another's name used to move that peer's packets to its sender.
+// A stranger who answered from its own address under a player's id used to take over that player's packets. The player
+// goes on being heard where it plays, so it stays there.
 TEST_F(Udp, AStrangerWhoClaimsAPeersIdGetsNoneOfItsPackets) {
     meet(*peer, PEER);
     const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
-    for (const int state : {0, 1, 2}) {
-        deliver(stranger, info(state, PEER));
+    for (int second = 0; second < 15; ++second) {
+        for (const int state : {0, 1, 2})
+            deliver(stranger, info(state, PEER));
         stranger.send(OWN_PORT, game_data(Bytes(30, 7)));
         EXPECT_EQ(next_packet(), Bytes(30, 7));
         EXPECT_FALSE(ipx_last_packet_came_from(PEER));
-    }
-    ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
-    const std::optional<Datagram> sent = peer->receive();
-    ASSERT_TRUE(sent) << "the packet went elsewhere";
-    EXPECT_EQ(sent->bytes, game_data({1, 2, 3}));
+        answer_all(stranger, PEER);
 
-    let_seconds_pass(40);
+        peer->send(OWN_PORT, game_data(Bytes(30, 8)));
+        EXPECT_EQ(next_packet(), Bytes(30, 8));
+        EXPECT_TRUE(ipx_last_packet_came_from(PEER));
+        ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
+        const std::optional<Datagram> sent = peer->receive();
+        ASSERT_TRUE(sent) << "the packet went elsewhere after " << second << " s";
+        EXPECT_EQ(sent->bytes, game_data({1, 2, 3}));
+        let_seconds_pass(1);
+    }
     EXPECT_FALSE(peer->receive());
-    const std::vector<Bytes> answers = drain(stranger);
-    EXPECT_LE(answers.size(), 6u); // one for each of its datagrams at most
-    for (const Bytes& answer : answers)
-        EXPECT_TRUE(is_handshake(answer));
 }
 
-TEST_F(Udp, TakesIntroductionsOnlyFromAPlayerWhereItPlays) {
+TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
     meet(*peer, PEER);
     meet(stranger, STRANGER);
-    Netgame.players[0].node = PEER;
-    Netgame.players[0].connected = CONNECT_PLAYING;
-    Bytes nine = handshake(2, 1, PEER).append(OTHER).u16_big(500).u8(9);
-    for (int port = OTHER_PORT; port < OTHER_PORT + 9; ++port)
-        nine.append(entry(1, port));
+    Netgame.numplayers = 2;
+    play(0, PEER);
+    play(1, STRANGER);
+    const auto greeted = [&] {
+        let_seconds_pass(2);
+        return !drain(*other).empty();
+    };
 
     for (const auto& [sender, introduction] :
-         {std::pair{&stranger, relay(1, STRANGER, OTHER, OTHER_PORT)}, // from one who does not play
-          {&stranger, relay(1, PEER, OTHER, OTHER_PORT)},              // in a player's name, from elsewhere
-          {&*peer, nine}})                                             // more addresses than a game has players
+         {std::pair{&stranger, relay(1, STRANGER, OTHER, OTHER_PORT)}, // from a player who is not the master
+          {&stranger, relay(1, PEER, OTHER, OTHER_PORT)}})             // in the master's name, from elsewhere
         deliver(*sender, introduction);
-    let_seconds_pass(5);
-    EXPECT_FALSE(other->receive());
+    EXPECT_FALSE(greeted());
     EXPECT_FALSE(peer_list.find_byid(OTHER));
     EXPECT_TRUE(drain(*peer).empty());
     EXPECT_TRUE(drain(stranger).empty());
+
+    Netgame.numplayers = 1;
+    Netgame.players[0].connected = CONNECT_GONE;
+    deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
+    EXPECT_FALSE(greeted()) << "introduced by a slot left over past the game's players";
+
+    // Where the master has left, the next player stands in for it once this machine has counted the master out, which a
+    // player does in its own list before the game's record.
+    Netgame.numplayers = 2;
+    Netgame.players[0].connected = CONNECT_PLAYING;
+    Players[0].connected = CONNECT_GONE;
+    deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
+    EXPECT_TRUE(greeted());
 }
 
-// A router may give a peer a new port; the peer keeps its packets by answering from there.
-TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnswered) {
+// A master that asks again and again to reach a machine that never answers gets it greeted as often as one request
+// would, and a joiner that it never announces is forgotten.
+TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    for (int second = 0; second <= 30; ++second) {
+        if (second % 2 == 0)
+            deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
+        let_seconds_pass(1);
+    }
+    let_seconds_pass(50);
+    EXPECT_EQ(drain(*other).size(), 11u);
+    EXPECT_TRUE(drain(*peer).empty());
+    meet(*peer, PEER); // any handshake
+    EXPECT_FALSE(peer_list.find_byid(OTHER));
+}
+
+// A protocol machine names every interface that it has, and the master passes them all on.
+TEST_F(Udp, AJoinerWithManyInterfacesIsReached) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    Bytes many = handshake(2, 1, PEER).append(OTHER).u16_big(500).u8(20);
+    for (int host = 20; host < 39; ++host)
+        many.append(entry(host, OTHER_PORT));
+    many.append(entry(1, OTHER_PORT));
+    deliver(*peer, many);
+    answer_all(*other, OTHER);
+    deliver(*peer, many);
+    const std::optional<Datagram> answer = peer->receive();
+    ASSERT_TRUE(answer) << "not reached";
+    EXPECT_EQ(answer->bytes[STATE], 0x40);
+    EXPECT_EQ(answer->bytes[26], 20) << "addresses named in the introduction";
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({8}));
+}
+
+// 3,000 infos under invented ids from one address used to leave 3,000 peers behind, each of which every game datagram
+// then looked at, and to take draws from the game's generator.
+TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
+    meet(*peer, PEER);
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    const auto invented = [](uint32_t n) {
+        return NodeAddress{9, 9, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    };
+    kv_srand(1234);
+    const int undisturbed = kv_rand();
+    kv_srand(1234);
+    size_t replies = 0;
+    for (uint32_t n = 0; n < 3000; ++n) {
+        stranger.send(OWN_PORT, info(n % 2, invented(n)));
+        stranger.send(OWN_PORT, game_data(Bytes(5, 9)));
+        if (n % 50 == 49) {
+            while (!next_packet().empty()) {
+            }
+            for (const Bytes& reply : drain(stranger)) {
+                EXPECT_LE(reply.size(), info(0, STRANGER).size()) << "larger than what it answers";
+                ++replies;
+            }
+        }
+    }
+    EXPECT_LE(replies, 3000u);
+    EXPECT_EQ(kv_rand(), undisturbed) << "a stranger's handshake drew from the game's generator";
+    for (const uint32_t n : {0u, 1u, 2000u, 2998u})
+        EXPECT_FALSE(peer_list.find_byid(invented(n))) << n;
+
+    // Whatever answers under the last id is known by it alone; a claim that is not answered soon is forgotten.
+    deliver(stranger, info(0, invented(5000)));
+    const Bytes asked = stranger.receive()->bytes;
+    let_seconds_pass(11);
+    deliver(stranger, info(2, invented(5000), tag_of(asked)));
+    EXPECT_FALSE(peer_list.find_byid(invented(5000)));
+    answer_all(stranger, invented(5000));
+    EXPECT_TRUE(peer_list.find_byid(invented(5000)));
+
+    ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
+    EXPECT_EQ(peer->receive()->bytes, game_data({1, 2, 3}));
+    meet(*other, OTHER);
+    ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({1, 2, 3}));
+}
+
+// A forged info used to register an id at a victim's address, and then every request that named that id put the game
+// on the victim. An answer goes back where its question came from, at most about once a second, and an address that
+// has yet to answer gets one datagram back for each that it sends.
+TEST_F(Udp, SendsNothingToAnAddressThatNeverAnsweredButTheAnswerThatItAsked) {
+    meet(*peer, PEER);
+    deliver(*other, info(0, STRANGER)); // the victim's, sent by somebody else
+    drain(*other);
+    const LoopbackSocket asker(STRANGER_PORT, STRANGER_HOST);
+    deliver(asker, info(0, OTHER));
+    drain(asker);
+    std::vector<Bytes> answers;
+    for (int tenths = 0; tenths < 25; ++tenths) {
+        asker.send(OWN_PORT, game_data(Bytes(24, 65)));
+        next_packet();
+        ipx_send_reply_packet_data(Bytes(480, 66), null_network, STRANGER);
+        ipx_send_internetwork_packet_data(Bytes(480, 66), null_network, STRANGER);
+        next_packet();
+        const std::vector<Bytes> back = drain(asker);
+        EXPECT_LE(back.size(), 1u) << "for one datagram";
+        std::ranges::copy_if(back, std::back_inserter(answers), [](const Bytes& sent) { return !is_handshake(sent); });
+        advance_clock(100);
+    }
+    EXPECT_TRUE(drain(*other).empty()) << "to the victim";
+    EXPECT_EQ(answers, std::vector<Bytes>(3, game_data(Bytes(480, 66))));
+
+    peer->send(OWN_PORT, game_data(Bytes(24, 65)));
+    next_packet();
+    ipx_send_reply_packet_data(Bytes{5}, null_network, PEER);
+    EXPECT_EQ(peer->receive()->bytes, game_data({5}));
+}
+
+// A router may give a peer a new port; the peer keeps its packets by answering from there once its old one is silent.
+TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnsweredAndItsOldOneIsSilent) {
     meet(*peer, PEER);
     const LoopbackSocket moved(STRANGER_PORT, STRANGER_HOST);
     const auto reaches = [](const LoopbackSocket& socket) {
@@ -332,12 +479,13 @@ TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnswered) {
     };
 
     deliver(moved, info(1, PEER, 0x77));
-    Bytes answer = handshake(1, 2, ipx_get_my_local_address(), 0x77).u8(1).append(Bytes{6, 127, 0, 3, 4});
-    EXPECT_EQ(drain(moved), std::vector<Bytes>{answer.u16_big(OWN_PORT)}) << "one answer, there and only there";
+    EXPECT_EQ(drain(moved), std::vector<Bytes>{handshake(1, 2, ipx_get_my_local_address(), 0x77).u8(0)})
+        << "one answer, there and only there, and no larger than the question";
     EXPECT_TRUE(reaches(*peer));
     moved.send(OWN_PORT, game_data(Bytes(30, 9)));
     EXPECT_EQ(next_packet(), Bytes(30, 9));
     EXPECT_FALSE(ipx_last_packet_came_from(PEER));
+    next_packet();
     const Bytes asked = moved.receive()->bytes;
     EXPECT_EQ(asked[STATE], 1);
     EXPECT_NE(tag_of(asked), 0x77u);
@@ -345,7 +493,21 @@ TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnswered) {
     deliver(moved, info(2, PEER, tag_of(asked) ^ 1));
     EXPECT_TRUE(reaches(*peer));
     deliver(moved, info(2, PEER, tag_of(asked)));
-    EXPECT_TRUE(reaches(moved));
+    EXPECT_TRUE(reaches(*peer)) << "moved while still heard where it was";
+
+    // It goes on from there, and the old address says nothing more: more than ten seconds later, it has moved.
+    int moved_after = 0;
+    for (int second = 1; second <= 12 && !moved_after; ++second) {
+        let_seconds_pass(1);
+        moved.send(OWN_PORT, game_data(Bytes(30, 9)));
+        next_packet();
+        answer_all(moved, PEER);
+        if (reaches(moved))
+            moved_after = second;
+        else
+            EXPECT_TRUE(peer->receive()) << second;
+    }
+    EXPECT_EQ(moved_after, 11);
     EXPECT_FALSE(peer->receive());
     moved.send(OWN_PORT, game_data(Bytes(30, 9)));
     next_packet();
@@ -356,8 +518,7 @@ TEST_F(Udp, APeerMovesOnlyOnceItsNewAddressHasAnswered) {
 TEST_F(Udp, ANewAddressInAnIntroductionIsGreetedBeforeItIsVouchedFor) {
     meet(*peer, PEER);
     meet(*other, OTHER);
-    Netgame.players[0].node = PEER;
-    Netgame.players[0].connected = CONNECT_PLAYING;
+    play(0, PEER);
     const LoopbackSocket moved(STRANGER_PORT, STRANGER_HOST);
     const Bytes introduction = handshake(2, 1, PEER).append(OTHER).u16_big(500).u8(1).append(entry(77, STRANGER_PORT));
 
@@ -368,6 +529,13 @@ TEST_F(Udp, ANewAddressInAnIntroductionIsGreetedBeforeItIsVouchedFor) {
     ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
     EXPECT_EQ(other->receive()->bytes, game_data({8})) << "dropped while in doubt";
 
+    deliver(moved, info(2, OTHER, tag_of(greeting)));
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({8})) << "moved while still heard where it was";
+
+    let_seconds_pass(11);
+    drain(*other);
+    drain(moved);
     deliver(moved, info(2, OTHER, tag_of(greeting)));
     deliver(*peer, introduction);
     EXPECT_EQ(peer->receive()->bytes[STATE], 0x40);

@@ -16,9 +16,12 @@
 #include "main/world/geometry.h"
 #include "main/world/object.h"
 #include "main/world/wall.h"
+#include "net/drivers/packet_driver.h"
 #include "net/drivers/socket.h"
 #include "net/drivers/udp_driver.h"
 #include "net/protocol/engine.h"
+#include "net/protocol/wire.h"
+#include "platform/timer.h"
 #include "support/corridor.h"
 #include "support/front_end.h"
 #include "support/network_lab.h"
@@ -149,6 +152,35 @@ TEST_F(UdpGame, StrangersFramesCountForNothing) {
     EXPECT_EQ(ON(*host, Players[1].connected), CONNECT_PLAYING);
 }
 
+// A browsing machine asks before it greets anybody. The answer used to go to the machine that the question named, which
+// could be anybody's; it goes back where the question came from, about once a second at most.
+TEST_F(UdpGame, AnswersAQuestionWhereItCameFrom) {
+    const auto [host, guest] = lab.start_game<2>();
+    const Socket asker(AF_INET, 0);
+    ASSERT_TRUE(asker.bind(sockaddr_in{AF_INET, 0, {htonl(0x7F00004D)}, {}})); // 127.0.0.77
+    const sockaddr_in host_port{AF_INET, htons(UDP_BASE_PORT), {htonl(INADDR_LOOPBACK)}, {}};
+    const auto answers_to = [&](PacketType question) {
+        sequence_packet request{question, {}};
+        request.player.node = ON(*guest, ipx_get_my_local_address());
+        datagen::Bytes datagram = datagen::Bytes{0x9E, 0x71}.append(encode_sequence_packet(request));
+        for (int asked = 0; asked < 4; ++asked) {
+            asker.send(datagram, host_port);
+            lab.wait(200);
+        }
+        std::vector<uint8_t> types;
+        for (std::array<uint8_t, 1024> answer; asker.is_readable();) {
+            sockaddr_in from{};
+            if (asker.receive(answer, from) > 2)
+                types.push_back(answer[2]);
+        }
+        lab.wait(1000);
+        return types;
+    };
+    EXPECT_EQ(answers_to(NETPKT_INFO_REQUEST), std::vector<uint8_t>{NETPKT_GAME_INFO_EXT});
+    EXPECT_EQ(answers_to(NETPKT_LIST_REQUEST), std::vector<uint8_t>{NETPKT_GAME_INFO_LITE});
+    EXPECT_TRUE(guest->is_playing());
+}
+
 TEST_F(UdpGame, WorksWithShortPacketsOnAnotherSocket) {
     MachineSetup setup = with_profile("12=5\n");
     setup.options.push_back("-shortpackets");
@@ -246,6 +278,28 @@ TEST_F(UdpGame, OutlivesItsHostAndGoesOnToTheNextLevel) {
     EXPECT_EQ(ON(*second, Network_status), NETSTATUS_NONE);
     EXPECT_EQ(ON(*second, multi_kills_stat), 3);
     EXPECT_EQ(ON(*third, Players[1].connected), CONNECT_GONE);
+}
+
+// The machine that stands in for a master that has gone introduces a joiner only to those that have counted the master
+// out too. The joiner waits until they all have, and then gets in.
+TEST_F(UdpGame, AJoinerLetInByAStandInMasterGetsIn) {
+    const auto [host, second, third] = lab.start_game<3>();
+    host->kill();
+    const auto third_still_hears_the_host = [&] { ON(*third, LastPacketTime[0] = timer_get_fixed_seconds()); };
+    ASSERT_TRUE(lab.wait_until([&] { return third_still_hears_the_host(), ON(*second, network_i_am_master()); }));
+
+    Machine& fourth = lab.add_machine({{"-ip_baseport", "0"}});
+    fourth.join_udp_game("127.0.0.1:+1");
+    for (int half_seconds = 0; half_seconds < 10; ++half_seconds) {
+        third_still_hears_the_host();
+        lab.wait(500);
+    }
+    EXPECT_FALSE(fourth.is_playing()) << "introduced to a machine for which its host is not the master";
+    ASSERT_TRUE(gets_in(fourth));
+    lab.wait(2000);
+    EXPECT_EQ(ON(*third, Players[3].connected), CONNECT_PLAYING);
+    EXPECT_GT(ON(*third, Players[3].frames_received), 5);
+    EXPECT_GT(ON(fourth, Players[2].frames_received), 5);
 }
 
 TEST_F(UdpGame, ThoseTurnedAwayAreToldWhyAndCanJoinAnotherGame) {
