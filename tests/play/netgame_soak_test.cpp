@@ -211,13 +211,15 @@ std::string fly_out(GameDriver& game) {
 }
 
 // What a joiner sends every 2 s until its objects come: its request once more, to the master.
-void ask_again() {
+// Returns whether it went, as it does only while the answer is awaited.
+bool ask_again() {
     const std::optional<int> master = network_whois_master();
-    if (!master)
-        return;
+    if (Network_status != NETSTATUS_WAITING || !master)
+        return false;
     sequence_packet request = network_own_packet(is_extended(Netgame) ? NETPKT_JOIN_REQUEST_EXT : NETPKT_JOIN_REQUEST);
     request.set_argument(Current_level_num);
     send_packet(encode_sequence_packet(request), Netgame.players[*master]);
+    return true;
 }
 
 std::string kill_table() {
@@ -387,7 +389,9 @@ public:
         const int failed_before = transfers_failed_;
         leave_in_peace(joiner);
         const int asked_at = elapsed_ms_;
+        const int requests_before = repeated_requests_;
         EXPECT_TRUE(join(joiner, true)) << "asking twice kept the joiner out";
+        EXPECT_GT(repeated_requests_, requests_before) << "the joiner never asked again while it waited";
         EXPECT_LT(elapsed_ms_ - asked_at, f2i(SILENCE_LIMIT) * 1000);
         EXPECT_EQ(transfers_failed_, failed_before);
         lab.wait(2000);
@@ -404,6 +408,10 @@ public:
         ASSERT_NE(master, machines.end()) << "nobody is the master";
         std::vector<Machine*> others;
         std::ranges::copy_if(machines, std::back_inserter(others), [&](Machine* m) { return m != *master; });
+        // The word comes from a plain machine wherever the game has one.
+        std::ranges::stable_partition(others, [&](Machine* m) { return plain_[index_of(*m)]; });
+        EXPECT_TRUE(plain_[index_of(*others.front())] || std::ranges::find(plain_, true) == plain_.end())
+            << "the only plain machine is the master, and cannot say that it has fallen silent";
         Machine& first = *others.front();
         Machine& last = *others.back();
         const int master_slot = ON(**master, Player_num);
@@ -637,11 +645,13 @@ private:
         }
         machine.type({KEY_UP, KEY_ENTER});
         const int asked_at = elapsed_ms_;
-        if (asking_twice)
+        if (asking_twice) {
+            lab.wait_until([&] { return ON(machine, Network_status) == NETSTATUS_WAITING; });
             for (int step = 0; ON(machine, Network_status) == NETSTATUS_WAITING && step < JOIN_PATIENCE_MS;
-                 step += NetworkLab::STEP_MS)
-                if (lab.wait(NetworkLab::STEP_MS); step % REPEATED_REQUEST_MS == 0)
-                    ON(machine, ask_again());
+                 step += NetworkLab::STEP_MS, lab.wait(NetworkLab::STEP_MS))
+                if (step % REPEATED_REQUEST_MS == 0)
+                    repeated_requests_ += ON(machine, ask_again());
+        }
         const bool joined =
             ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
         slow_joins_ += joined && elapsed_ms_ - asked_at > f2i(SILENCE_LIMIT) * 1000;
@@ -685,6 +695,7 @@ private:
     int departures_ = 0;
     int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0;
     int stand_in_joins_ = 0, plain_stand_in_joins_ = 0, unaware_of_stand_in_joins_ = 0;
+    int repeated_requests_ = 0; // copies sent while the joiner waited
     std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
     std::array<std::optional<int>, PLAYERS> out_since_{};
