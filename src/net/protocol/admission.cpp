@@ -76,8 +76,7 @@ std::optional<int> find_former_slot(const netplayer_info& joiner) {
 std::optional<int> find_free_slot() {
     if (N_players < MaxNumNetPlayers)
         return N_players;
-    const auto slots = std::span(Players).first(N_players);
-    const int connected = N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
+    const int connected = connected_player_count();
     if (connected == 0 || connected >= MaxNumNetPlayers)
         return {};
     std::optional<int> oldest;
@@ -352,6 +351,7 @@ void network_forget_peers() {
     takes_repeats.reset();
     newcomer.reset();
     network_forget_who_plays();
+    network_forget_held_notices();
 }
 
 bool network_hear_repeated_request(const sequence_packet& request) {

@@ -56,7 +56,8 @@ void network_hear_newcomer_known_to(int peer);
 // newcomer in that this machine now sends to it.
 void network_show_this_version();
 
-// To one peer: the master that sends a copy of its notice until it hears that, since both records may have been lost.
+// To one peer: the one that sent a copy of a notice, which goes on sending copies until it hears that, since both
+// records may have been lost.
 // Only to a peer heard playing this level: one still at the last level's end would take the record for news of this
 // player, and once the record has waited for such a frame it goes with it.
 void network_show_this_version_to(int peer);

@@ -216,7 +216,8 @@ void network_read_pdata_packet(PacketBytes bytes) {
     const frame_info& frame = packet->frame;
     if (frame.playernum >= N_players) {
         // Only a player of the game can show that this machine has lost track of who plays: anybody can send a frame.
-        if (!multi_quit_game && network_sender())
+        // A newcomer whose notice waits here is known of.
+        if (!multi_quit_game && network_sender() && !network_holds_notice_naming_sender(frame.playernum))
             network_consistency_error();
         return;
     }

@@ -280,6 +280,7 @@ void network_wait_for_sync() {
 void network_level_sync() {
     network_reset_frame();
     network_forget_who_plays();
+    network_forget_held_notices();
     network_flush();
     if (N_players != 0 && network_i_am_master()) {
         network_wait_for_requests();

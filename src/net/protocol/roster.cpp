@@ -1,5 +1,6 @@
 #include "net/protocol/roster.h"
 
+#include "core/bounds.h"
 #include "core/strings.h"
 #include "main/cockpit/hud_message.h"
 #include "main/data/text.h"
@@ -47,14 +48,43 @@ struct RepeatedNotice {
 
 std::optional<RepeatedNotice> repeated_notice;
 
-// A notice of a newcomer in the slot of a player whom this machine does not count gone yet: the master may have found
-// that player silent a moment sooner. It is taken if the slot comes free before the player would count gone here.
+// A notice of a newcomer that cannot be taken yet, because this machine still counts a player whom the sender may have
+// found silent a moment sooner: the one in the slot, or the newcomer's own machine under its old callsign, after a
+// crash or a leave that was lost. It is taken once that player counts gone here too, unless it is heard again first.
+// One for each slot, since several players may fall silent together.
 struct HeldNotice {
     sequence_packet notice;
     int sender;
     fix since;
 };
-std::optional<HeldNotice> held_notice;
+std::array<std::optional<HeldNotice>, MAX_NET_PLAYERS> held_notices;
+
+enum class Verdict { TAKE, HOLD, REFUSE };
+
+// Whether the notice can be taken now, later or never. Nobody still heard since `since` is evicted, and no machine
+// counted in the game gets a second slot while its player is heard; the same player named in another slot is no
+// newcomer at all.
+// The slot that this machine, as master, is filling may look free until the transfer ends.
+Verdict judge_notice(const sequence_packet& notice, fix since) {
+    const int player_num = notice.argument();
+    if (player_num > N_players || player_num >= MAX_NET_PLAYERS || player_num == Player_num ||
+        same_machine(notice.player, My_Seq.player) || network_slot_being_admitted() == player_num)
+        return Verdict::REFUSE;
+    bool in_the_way = false;
+    for (int i = 0; i < N_players; ++i) {
+        const netplayer_info& entry = Netgame.players[i];
+        if (Players[i].connected == CONNECT_GONE || (i != player_num && !same_machine(entry, notice.player)))
+            continue;
+        if (LastPacketTime[i] > since || same_player(entry, notice.player))
+            return Verdict::REFUSE;
+        in_the_way = true;
+    }
+    if (in_the_way)
+        return Verdict::HOLD;
+    const bool is_free =
+        player_num == N_players ? N_players < MaxNumNetPlayers : connected_player_count() < MaxNumNetPlayers;
+    return is_free ? Verdict::TAKE : Verdict::REFUSE;
+}
 
 void announce_arrival(int player_num, TextId news) {
     digi_play_sample(SOUND_NOTICE, FIX_ONE);
@@ -82,8 +112,7 @@ void network_timeout_player(int player_num) {
     hud_message(HUD_CLASS_MULTI, "%s %.*s", colored_name(player_num).c_str(), MAX_NEWS_LENGTH,
                 txt(TXT_PLAYER_TIMED_OUT));
 
-    const auto slots = std::span(Players).first(N_players);
-    if (N_players - std::ranges::count(slots, CONNECT_GONE, &player::connected) == 1)
+    if (connected_player_count() == 1)
         hud_message(HUD_CLASS_GENERAL, "%.*s", MAX_NEWS_LENGTH, txt(TXT_ONLY_PLAYER_LEFT));
 }
 
@@ -91,6 +120,7 @@ void take_new_player(const sequence_packet& notice) {
     const int player_num = notice.argument();
     if (player_num >= MAX_NET_PLAYERS)
         return;
+    held_notices[player_num].reset(); // the slot is filled: what was held for it would evict the newcomer
     const bool new_slot = player_num == N_players;
     newdemo_record_multi_connect(player_num, new_slot, notice.player.callsign);
     network_fill_slot(player_num, notice.player);
@@ -137,6 +167,11 @@ const char* network_get_player_name(int objnum) {
         return nullptr;
     const object& ship = Objects[objnum];
     return ship.type == OBJECT_TYPE_PLAYER && ship.id < N_players ? Players[ship.id].name : nullptr;
+}
+
+int connected_player_count() {
+    const auto slots = std::span(Players).first(N_players);
+    return N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
 }
 
 int count_connected_players(const netgame_info& game) {
@@ -215,7 +250,7 @@ void network_process_dump(const sequence_packet& dump) {
 
 void network_hear_new_player(const sequence_packet& notice, int sender) {
     const int player_num = notice.argument();
-    if (player_num > N_players || player_num >= MAX_NET_PLAYERS)
+    if (player_num >= MAX_NET_PLAYERS)
         return;
     // This version's master sends the notice more than once, and the network may double it; a copy must not wipe out
     // what the newcomer has done since.
@@ -225,39 +260,46 @@ void network_hear_new_player(const sequence_packet& notice, int sender) {
         network_show_this_version_to(sender);
         return;
     }
-    const auto slots = std::span(Players).first(N_players);
-    const int connected = N_players - int(std::ranges::count(slots, CONNECT_GONE, &player::connected));
-    const bool is_free = player_num == N_players
-                             ? N_players < MaxNumNetPlayers
-                             : Players[player_num].connected == CONNECT_GONE && connected < MaxNumNetPlayers;
-    bool names_a_player = same_machine(notice.player, My_Seq.player);
-    for (int i = 0; i < N_players; ++i)
-        names_a_player |= Players[i].connected != CONNECT_GONE && same_machine(Netgame.players[i], notice.player);
-    if (names_a_player)
-        return;
-    // The slot that this machine, as master, is filling may look free until the transfer ends.
-    if (is_free && network_slot_being_admitted() != player_num)
-        take_new_player(notice);
-    else if (player_num < N_players && player_num != Player_num && Players[player_num].connected != CONNECT_GONE)
-        held_notice = HeldNotice{notice, sender, timer_get_fixed_seconds()};
+    const fix now = timer_get_fixed_seconds();
+    switch (judge_notice(notice, now)) {
+    case Verdict::TAKE: take_new_player(notice); break;
+    case Verdict::HOLD: {
+        // A copy of a notice held keeps the time of the first, from which its players' silence counts.
+        std::optional<HeldNotice>& held = held_notices[player_num];
+        if (!held || !same_player(held->notice.player, notice.player))
+            held = HeldNotice{notice, sender, now};
+        break;
+    }
+    case Verdict::REFUSE: break;
+    }
 }
 
 namespace {
 
-void take_held_notice() {
-    if (!held_notice)
-        return;
-    const HeldNotice held = *held_notice;
-    if (timer_get_fixed_seconds() - held.since > SILENCE_LIMIT) {
-        held_notice.reset();
-    } else if (Players[held.notice.argument()].connected == CONNECT_GONE) {
-        held_notice.reset();
-        if (is_connected_peer(held.sender))
-            network_hear_new_player(held.notice, held.sender);
+// After the players found silent have been timed out, so that a notice whose players went in the same check is taken.
+void take_held_notices() {
+    for (std::optional<HeldNotice>& held : held_notices) {
+        if (!held)
+            continue;
+        const Verdict verdict =
+            is_connected_peer(held->sender) ? judge_notice(held->notice, held->since) : Verdict::REFUSE;
+        if (verdict == Verdict::HOLD && timer_get_fixed_seconds() - held->since <= SILENCE_LIMIT)
+            continue;
+        const sequence_packet notice = held->notice;
+        held.reset();
+        if (verdict == Verdict::TAKE)
+            take_new_player(notice);
     }
 }
 
 } // namespace
+
+bool network_holds_notice_naming_sender(int player_num) {
+    return in_range(player_num, MAX_NET_PLAYERS) && held_notices[player_num] &&
+           ipx_last_packet_came_from(held_notices[player_num]->notice.player.node);
+}
+
+void network_forget_held_notices() { held_notices.fill(std::nullopt); }
 
 void network_new_player(const sequence_packet& notice) {
     take_new_player(notice);
@@ -324,7 +366,7 @@ void network_check_for_absent_players() {
             multi_make_player_ghost(i);
         }
     }
-    take_held_notice();
+    take_held_notices();
 }
 
 void network_get_player_settings(int player_num) {

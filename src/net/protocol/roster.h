@@ -13,6 +13,8 @@ object* ship_of_player(int player_num);
 // The callsign of the player whose ship that is; null for any other object.
 const char* network_get_player_name(int objnum);
 
+// The players below `N_players` whom this machine does not count gone; and those that the record shows connected.
+int connected_player_count();
 int count_connected_players(const netgame_info& game);
 
 // Sets the slot's callsign and addresses, in `Players` and in `Netgame`.
@@ -42,7 +44,15 @@ void network_process_dump(const sequence_packet& dump);
 // Takes a notice of a new player from another player of the game, who stands in as master when it counts the master
 // gone before this machine does: so only a notice that fills the next slot, or that of a player who is gone, evicts
 // nobody, keeps to Max Players and names no machine already in the game. A copy of a notice already taken is no news.
+// One that would evict a player whom this machine still counts, or give a second slot to a machine whose player it
+// still counts, waits until that player counts gone here too, as it may already do for the sender; it is dropped if
+// that player is heard meanwhile.
 void network_hear_new_player(const sequence_packet& notice, int sender);
+// Whether a notice waits for that slot, naming the machine that sent the packet being handled: the newcomer's frames
+// come under a number that this machine has yet to take in.
+bool network_holds_notice_naming_sender(int player_num);
+// The notices waiting belong to the game, or the level, that is over.
+void network_forget_held_notices();
 // On the master, which has let the player in.
 void network_new_player(const sequence_packet& notice);
 // On the master, every frame: sends the last notice of a new player again, now and then for a short while.

@@ -146,6 +146,10 @@ TEST_F(Hosting, TakesNoPeersWordForANewPlayerBeyondTheLimitOrInAPlayersSlot) {
         EXPECT_STREQ(Players[slot].name, machine(slot).callsign);
         EXPECT_EQ(Netgame.players[slot].node, machine(slot).node);
     }
+    MaxNumNetPlayers = 5;
+    net.deliver(1, packet_about(7, NETPKT_NEW_PLAYER, 4));
+    EXPECT_EQ(N_players, 5);
+    EXPECT_STREQ(Players[4].name, machine(7).callsign);
     net.wait(3000);
     EXPECT_TRUE(net.take_sent(NETPKT_NEW_PLAYER).empty());
 }
@@ -649,7 +653,22 @@ TEST(Joining, TellsTheOthersOfItsVersionOnceEachIsHeardPlayingTheLevel) {
 // that it evicts nobody, keeps to Max Players and names no machine already in the game.
 struct StandInMaster : testing::TestWithParam<bool> {
     ScriptedNetwork net;
+
+    // Each of these machines sends a frame as that player every half second meanwhile.
+    void play_for(int milliseconds, std::initializer_list<std::pair<int, int>> talkers) {
+        for (; milliseconds > 0; milliseconds -= 500) {
+            for (const auto& [number, player_num] : talkers)
+                net.deliver(number, frame_of(player_num));
+            net.wait(500);
+        }
+    }
 };
+
+sequence_packet notice_of(int number, const char* callsign, int slot) {
+    sequence_packet notice = packet_about(number, NETPKT_NEW_PLAYER, slot);
+    copy_text(notice.player.callsign, callsign);
+    return notice;
+}
 
 TEST_P(StandInMaster, NoticeIsTakenOnlyForAFreeSlot) {
     Network_extras = GetParam();
@@ -716,6 +735,81 @@ TEST_P(StandInMaster, NoticeIsTakenOnlyForAFreeSlot) {
     ASSERT_EQ(N_players, 5);
     net.deliver(2, record_of(4, CONNECT_GONE));
     EXPECT_EQ(Players[4].connected, CONNECT_GONE);
+}
+
+// Machines 2 and 3 crash and come back under other callsigns before this machine counts their old players gone: the
+// master gives machine 2 a new slot, and machine 3 the slot of a player who has left. Each notice waits until the old
+// player counts gone here, and the newcomer's frames meanwhile are no sign that this machine has lost track of the
+// game. A machine whose player is still heard gets no second slot.
+TEST_P(StandInMaster, MachineBackUnderAnotherCallsignIsTakenOnceItsOldPlayerIsGone) {
+    Network_extras = GetParam();
+    net.ask_to_join(game_of({1, 2, 3, 4}));
+    net.send_sync(game_of({1, 2, 3, 4, 0}));
+    ASSERT_TRUE(net.is_flying());
+    net.deliver(4, record_of(3, CONNECT_GONE));
+
+    net.deliver(1, notice_of(2, "AGAIN", 5));
+    play_for(12000, {{1, 0}, {2, 1}, {3, 2}});
+    EXPECT_EQ(N_players, 5);
+    EXPECT_EQ(Players[1].connected, CONNECT_PLAYING);
+
+    net.deliver(1, notice_of(2, "AGAIN", 5));
+    net.deliver(1, notice_of(3, "ANEW", 3));
+    play_for(6000, {{1, 0}, {2, 5}, {3, 3}});
+    EXPECT_EQ(N_players, 5);
+    EXPECT_STREQ(Players[3].name, "PEER4");
+    play_for(6000, {{1, 0}, {2, 5}, {3, 3}});
+    EXPECT_FALSE(screen_shows(txt(TXT_CONSISTENCY_ERROR)));
+    ASSERT_TRUE(net.is_flying());
+    ASSERT_EQ(N_players, 6);
+    for (const auto& [slot, callsign, number] : {std::tuple{5, "AGAIN", 2}, {3, "ANEW", 3}}) {
+        EXPECT_STREQ(Players[slot].name, callsign);
+        EXPECT_EQ(Netgame.players[slot].node, machine(number).node);
+        EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
+        net.deliver(number, frame_of(slot, 5));
+        EXPECT_EQ(ship_of(slot).segnum, 5) << callsign;
+    }
+    EXPECT_EQ(Players[1].connected, CONNECT_GONE);
+    EXPECT_EQ(Players[2].connected, CONNECT_GONE);
+}
+
+// Machines 3 and 4 fall silent together, and machine 2 counts them gone a little sooner than this machine does.
+TEST_P(StandInMaster, NoticesForTwoSlotsWaitApart) {
+    Network_extras = GetParam();
+    net.ask_to_join(game_of({1, 2, 3, 4}));
+    net.send_sync(game_of({1, 2, 3, 4, 0}));
+    ASSERT_TRUE(net.is_flying());
+    play_for(7000, {{1, 0}, {2, 1}});
+    net.deliver(2, packet_about(5, NETPKT_NEW_PLAYER, 2));
+    net.deliver(2, packet_about(6, NETPKT_NEW_PLAYER, 3));
+    EXPECT_STREQ(Players[2].name, "PEER3");
+    play_for(6000, {{1, 0}, {2, 1}});
+    for (const auto& [slot, number] : {std::pair{2, 5}, {3, 6}}) {
+        EXPECT_STREQ(Players[slot].name, machine(number).callsign);
+        EXPECT_EQ(Players[slot].connected, CONNECT_PLAYING);
+    }
+    EXPECT_EQ(N_players, 5);
+}
+
+// A notice that waits belongs to its game: after this machine is dumped and joins the next game of the same machines,
+// a player who leaves frees a slot for nobody.
+TEST_P(StandInMaster, NoticeWaitingDiesWithItsGame) {
+    Network_extras = GetParam();
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    net.deliver(2, packet_about(7, NETPKT_NEW_PLAYER, 0));
+    net.deliver(1, packet_about(1, NETPKT_DUMP));
+    net.type(KEY_ENTER);
+    ASSERT_TRUE(net.call_finished());
+
+    net.ask_to_join(game_of({1, 2}));
+    net.send_sync(game_of({1, 2, 0}));
+    ASSERT_TRUE(net.is_flying());
+    net.deliver(1, record_of(0, CONNECT_GONE));
+    play_for(2000, {{2, 1}});
+    EXPECT_STREQ(Players[0].name, "PEER1");
+    EXPECT_EQ(N_players, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, StandInMaster, testing::Bool());

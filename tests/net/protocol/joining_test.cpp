@@ -301,7 +301,7 @@ TEST_P(SilentMaster, LeavesTheJoinerToGiveUpBeforeItCountsAsGone) {
     EXPECT_FALSE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
     EXPECT_GE(net.take_sent(NETPKT_JOIN_REQUEST).size(), 3u) << "it asks again meanwhile";
 
-    net.wait(1000); // eight seconds in, well before the others count it gone
+    net.wait(1000); // eight and a half seconds in, well before the others count it gone
     EXPECT_TRUE(screen_shows(txt(TXT_OBJECT_SYNC_FAILED)));
     net.type(KEY_ENTER);
     EXPECT_EQ(Network_status, NETSTATUS_BROWSING);
