@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -23,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* REPORT_FILE = "../report";
+constexpr std::string_view FATAL_ERROR = "Fatal error on this input:";
+constexpr const char* ERROR_SOURCE = "/src/core/error.cpp";
 constexpr int HANG_SECONDS = 20; // of processor time
 constexpr int INPUTS_PER_CHILD = 200;
 constexpr int MAX_DESCRIPTORS = 16;
@@ -138,16 +141,25 @@ private:
     int channel_ = -1;
 };
 
-// Faults are told apart by the innermost line of the game's own code.
+// Faults are told apart by the innermost line of the game's own code; fatal errors by the line that called Error.
 std::string place_of_fault(const std::string& report) {
-    const size_t start = report.find("/src/", report.find(" #0 "));
+    const bool fatal = report.starts_with(FATAL_ERROR);
+    size_t start = report.find(" #0 ");
+    while ((start = report.find("/src/", start)) != report.npos && fatal && report.find(ERROR_SOURCE, start) == start)
+        ++start;
     if (start == report.npos)
         return "unknown";
     const std::string path = report.substr(start, report.find_first_of(" \n", start) - start);
-    return fs::path(path).filename();
+    return (fatal ? "error-" : "") + fs::path(path).filename().string();
 }
 
 } // namespace
+
+void report_fatal_error(const char* message) {
+    std::fprintf(stderr, "%s%s\n", FATAL_ERROR.data(), message);
+    __sanitizer_print_stack_trace();
+    std::_Exit(EXIT_FAILURE);
+}
 
 bool survives_in_child(Input input, void (*feed)(Input)) {
     static Child child;

@@ -6,3 +6,6 @@
 
 // False after a crash, a hang or a sanitizer's report. The first input of each kind is kept, with the report.
 bool survives_in_child(Input input, void (*feed)(Input));
+
+// Ends the copy with a report of where the game gave up, as for a crash. For Error, when it is a fault.
+[[noreturn]] void report_fatal_error(const char* message);

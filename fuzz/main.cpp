@@ -31,18 +31,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Target TARGETS[] = {
-    {"media", media_formats, AfterError::carry_on},
-    {"archives", archive_formats},
-    {"levels", level_formats, AfterError::carry_on},
-    {"replacements", replacement_formats},
-    {"missions", mission_formats},
-    {"settings", setting_formats},
-    {"saves", save_formats},
-    {"demos", demo_formats},
-    {"messages", message_formats},
-    {"packets", packet_formats},
-    {"serial", serial_formats},
-    {"mapper", mapper_formats, AfterError::carry_on},
+    {"media", media_formats, Source::game_data, AfterError::carry_on},
+    {"archives", archive_formats, Source::game_data},
+    {"levels", level_formats, Source::game_data, AfterError::carry_on},
+    {"replacements", replacement_formats, Source::game_data},
+    {"missions", mission_formats, Source::outside},
+    {"settings", setting_formats, Source::outside},
+    {"pilots", pilot_formats, Source::outside},
+    {"saves", save_formats, Source::outside},
+    {"demos", demo_formats, Source::outside},
+    {"messages", message_formats, Source::outside},
+    {"packets", packet_formats, Source::outside},
+    {"serial", serial_formats, Source::outside},
+    {"mapper", mapper_formats, Source::game_data, AfterError::carry_on},
 };
 
 // Hangs are the child's to notice. The fuzzer's own timer and its thread that watches memory would upset the forking.
@@ -54,6 +55,7 @@ struct Refused {};
 const Target* target;
 std::vector<Format> formats;
 bool fault_found = false;
+int game_data_readers = 0;
 
 void feed(Input input) {
     const Format& format = formats[input[0] % formats.size()];
@@ -95,7 +97,11 @@ void run_fuzzer(int argc, char** argv) {
     formats = target->prepare();
     write_seeds();
 
-    set_error_exit([](const char*) { throw Refused{}; });
+    set_error_exit([](const char* message) {
+        if (target->source == Source::outside && game_data_readers == 0)
+            report_fatal_error(message);
+        throw Refused{};
+    });
     std::atexit([] { std::_Exit(fault_found); }); // the game is in the middle of a frame
 
     std::vector<const char*> words(argv, argv + argc);
@@ -106,6 +112,9 @@ void run_fuzzer(int argc, char** argv) {
 }
 
 } // namespace
+
+ReadingGameData::ReadingGameData() { ++game_data_readers; }
+ReadingGameData::~ReadingGameData() { --game_data_readers; }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned seed) {
     return size < 2 ? size : 1 + mutate({data + 1, max_size - 1}, size - 1, seed); // the format stays

@@ -26,6 +26,7 @@ void use_mission(Input) {
     if (!load_mission_by_name("sample"))
         return;
     level_range_label();
+    const ReadingGameData levels_and_texts;
     do_briefing_screens(1);
     start_level(Last_secret_level < 0 ? Last_secret_level : Last_level);
     play_frames(1);

@@ -9,6 +9,7 @@
 #include "main/game/screen.h"
 #include "main/game/sequence.h"
 #include "main/menus/detail.h"
+#include "main/menus/message_box.h"
 #include "main/menus/score_table.h"
 #include "main/menus/scores.h"
 #include "main/multi/bans.h"
@@ -39,8 +40,11 @@ void use_config(Input) {
     WriteConfigFile();
 }
 
+// As at start-up: the file is read, and a menu follows.
 void use_pilot(Input) {
-    if (read_player_file() != 0)
+    const int result = read_player_file();
+    nm_messagebox(nullptr, {"OK"}, "Pilot read");
+    if (result != 0)
         return;
     get_highest_level();
     auto_select_weapon(WeaponKind::primary);
@@ -175,9 +179,7 @@ std::vector<Format> setting_formats() {
     save_multi_profile({1}, "sample");
     com_load_settings();
     com_save_settings();
-    return {{"a.plr", pilot_seeds(), use_pilot},
-            {"a.svt", {contents_of("a.svt")}, use_pilot},
-            {"a.eff", {contents_of("a.eff")}, use_statistics},
+    return {{"a.eff", {contents_of("a.eff")}, use_statistics},
             {"korvane.cfg", {contents_of("korvane.cfg")}, use_config},
             {"korvane.hi", {take("korvane.hi")}, use_scores},
             {"bans.q3v", {text("10.1.2.*\n10.1.3.4\n")}, use_bans},
@@ -185,6 +187,10 @@ std::vector<Format> setting_formats() {
             {"serial.cfg", {take("serial.cfg")}, use_serial_settings},
             {"korvane.usr", {text("00000001/0123456789ab ; a comment\n0000abcd\n")}, use_address_lists},
             {"sample.ini", {text("-nosound -maxfps 20\n; a comment\n-pilot a\n")}, use_option_file}};
+}
+
+std::vector<Format> pilot_formats() {
+    return {{"a.plr", pilot_seeds(), use_pilot}, {"a.svt", {contents_of("a.svt")}, use_pilot}};
 }
 
 std::vector<Format> save_formats() {

@@ -1,6 +1,7 @@
 // Eight pilots fight for ten minutes, while one after another leaves or has the plug pulled, and comes back; then all
 // fly out, and meet again in the next level. Three pilots do the same with some of them flying a game that speaks only
-// what every copy of the game speaks, and the kill tables are compared under loss.
+// what every copy of the game speaks, and the kill tables are compared under loss; then one of those asks twice to be
+// let in, and the level ends with the master switched off.
 #include "datagen/mine/builder.h"
 #include "datagen/starter/catalog.h"
 #include "main/cockpit/exit_sequence.h"
@@ -20,6 +21,8 @@
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "net/protocol/object_transfer.h"
+#include "net/protocol/roster.h"
+#include "net/protocol/wire.h"
 #include "platform/timer.h"
 #include "play/helm.h"
 #include "support/corridor.h"
@@ -30,6 +33,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -49,16 +54,22 @@ constexpr int HALL_ROOMS = 4 * 2 * 4;
 constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
 constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
+constexpr int REPEATED_REQUEST_MS = 2000; // as often as any joiner asks
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
-// process clock, which seeds the respawns, is made to follow them.
-unsigned soak_seed() {
+// process clock, which seeds the respawns, is made to follow them. A comparison plays that seed and the next ones.
+unsigned first_seed() {
     static const unsigned seed = [] {
         const char* given = std::getenv("KORVANE_SOAK_SEED");
         return given ? unsigned(std::strtoul(given, nullptr, 10)) : 1u;
     }();
     return seed;
 }
+
+// That of the game being played. Set before its machines start, which take it with them.
+unsigned seed_in_play = 1;
+
+unsigned soak_seed() { return seed_in_play; }
 
 // ---- Inside each machine
 
@@ -199,6 +210,18 @@ std::string fly_out(GameDriver& game) {
            ", status " + std::to_string(Network_status) + ", function mode " + std::to_string(Function_mode);
 }
 
+// What a joiner sends every 2 s until its objects come: its request once more, to the master.
+// Returns whether it went, as it does only while the answer is awaited.
+bool ask_again() {
+    const std::optional<int> master = network_whois_master();
+    if (Network_status != NETSTATUS_WAITING || !master)
+        return false;
+    sequence_packet request = network_own_packet(is_extended(Netgame) ? NETPKT_JOIN_REQUEST_EXT : NETPKT_JOIN_REQUEST);
+    request.set_argument(Current_level_num);
+    send_packet(encode_sequence_packet(request), Netgame.players[*master]);
+    return true;
+}
+
 std::string kill_table() {
     std::string table;
     for (int i = 0; i < N_players; ++i)
@@ -245,25 +268,67 @@ datagen::Level arena() {
     return level;
 }
 
-template <int PLAYERS> class NetgameSoak : public testing::Test {
-protected:
-    NetworkLab lab;
-    std::array<Machine*, PLAYERS> machines{};
-    // Machines that speak only what every copy of the game speaks.
-    std::array<bool, PLAYERS> plain{};
+// What one game showed, as printed after it, and summed over seeds to compare two kinds of game.
+struct Figures {
+    int checks = 0, checks_agreeing = 0; // of every kill table in the game, during the level
+    int pairs = 0, pairs_agreeing = 0;   // of machines, at those checks
+    int joins = 0, tries = 0, refusals = 0, timeouts = 0, deaths_counted_twice = 0;
+    int watched_ms_out = 0; // the watched machine's time out of the game, from each departure to its return
 
-    void SetUp() override {
-        REQUIRE_PRIVATE_NETWORK();
+    Figures& operator+=(const Figures& other) {
+        checks += other.checks, checks_agreeing += other.checks_agreeing;
+        pairs += other.pairs, pairs_agreeing += other.pairs_agreeing;
+        joins += other.joins, tries += other.tries, refusals += other.refusals, timeouts += other.timeouts;
+        deaths_counted_twice += other.deaths_counted_twice, watched_ms_out += other.watched_ms_out;
+        return *this;
+    }
+
+    int percent_of_pairs_agreeing() const { return pairs ? 100 * pairs_agreeing / pairs : 0; }
+
+    // What a try to come into the game meets on the way: the joins refused, and the players timed out meanwhile.
+    double setbacks_per_try() const { return tries ? double(refusals + timeouts) / tries : 0; }
+
+    void print(const char* game) const {
+        std::printf("%s: every table agreed at %d of %d checks, %d of %d pairs of machines agreed, %d joins in %d "
+                    "tries, %d joins refused, %d time-outs of machines not switched off, %.2f refusals and time-outs a "
+                    "try, %d deaths counted more than once, the watched machine out of the game for %d s\n",
+                    game, checks_agreeing, checks, pairs_agreeing, pairs, joins, tries, refusals, timeouts,
+                    setbacks_per_try(), deaths_counted_twice, watched_ms_out / 1000);
+    }
+};
+
+// Each game has a folder of its own, for its machines' folders.
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& name) : outside_(std::filesystem::current_path()) {
+        std::filesystem::create_directory(name);
+        std::filesystem::current_path(name);
+    }
+    ~GameFolder() { std::filesystem::current_path(outside_); }
+
+private:
+    std::filesystem::path outside_;
+};
+
+template <int PLAYERS> class NetgameSoak {
+    inline static int games_begun_ = 0;
+    GameFolder folder_; // made before the lab's machines, and left after they have ended
+
+public:
+    // The watched machine is the one whose time out of the game is measured.
+    explicit NetgameSoak(unsigned seed, std::initializer_list<int> plain_machines = {}, int watched = 0)
+        : folder_("game " + std::to_string(++games_begun_)), watched_(watched) {
+        seed_in_play = seed;
         lab.set_common({.options = {"-320x200"},
                         .prepare = [] { datagen::write_file("level01.rkl", datagen::write_level(arena())); }});
         machines = lab.start_game<PLAYERS>();
         lab.each_step([this] { elapsed_ms_ += NetworkLab::STEP_MS; });
+        timed_out_text_ = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
+        for (const int machine : plain_machines)
+            make_plain(machine);
     }
 
-    void make_plain(int machine) {
-        plain[machine] = true;
-        ON(*machines[machine], void(Network_extras = false));
-    }
+    const Figures& figures() const { return figures_; }
 
     // Ends with everybody in the game, and nothing lost any more. Under loss the kill tables are compared only when
     // asked, and then differences are counted rather than failed.
@@ -271,14 +336,14 @@ protected:
         set_loss(percent_lost);
         for (Machine* machine : machines)
             ON(*machine, game.each_frame(fight));
-        for (int turn = 0; elapsed_ms_ < GAME_MS && !HasFailure(); ++turn) {
+        for (int turn = 0; elapsed_ms_ < GAME_MS && !has_failed(); ++turn) {
             lab.wait(MS_BETWEEN_DEPARTURES);
             depart(*machines[turn * DEPARTURE_STRIDE % PLAYERS], turn % 3 == 2);
             for (int round = 0; round < JOIN_ROUNDS && bring_back_the_absent() > 0; ++round) {
             }
             if (percent_lost == 0 || compare_under_loss)
                 expect_the_same_kills_everywhere(percent_lost == 0);
-            other_timeouts_ += new_timeouts();
+            figures_.timeouts += new_timeouts();
         }
         set_loss(0);
         for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
@@ -287,29 +352,105 @@ protected:
             ON(*machine, cease_fire(game));
         lab.wait(10'000);
         count_deaths_counted_twice();
+        if (out_since_[watched_])
+            figures_.watched_ms_out += elapsed_ms_ - *std::exchange(out_since_[watched_], std::nullopt);
 
         std::printf("seed %u: %d s, %d departures, %d joins in %d tries, %d notices missed, %d transfers failed, "
                     "%d joins refused for them\nfailed transfers of each join:%s\n%s",
-                    soak_seed(), elapsed_ms_ / 1000, departures_, joins_, tries_, notices_missed_, transfers_failed_,
-                    refusals_, failures_per_join_.c_str(), ON(*machines[0], kill_table()).c_str());
+                    soak_seed(), elapsed_ms_ / 1000, departures_, figures_.joins, figures_.tries, notices_missed_,
+                    transfers_failed_, figures_.refusals, failures_per_join_.c_str(),
+                    ON(*machines[0], kill_table()).c_str());
         std::printf("kill tables compared %d times during the level, %d of them different; %d pairs of machines "
                     "compared, %d of them different\n",
-                    kill_checks_, kill_differences_, table_pairs_, table_pairs_differing_);
+                    figures_.checks, figures_.checks - figures_.checks_agreeing, figures_.pairs,
+                    figures_.pairs - figures_.pairs_agreeing);
         std::printf("joins that took longer than a silent player is waited for: %d\n", slow_joins_);
-        std::printf("players timed out that had not been switched off: %d\n", other_timeouts_);
-        std::printf("deaths counted more than once: %d\n", deaths_counted_twice_);
+        std::printf("players timed out that had not been switched off: %d\n", figures_.timeouts);
+        std::printf("deaths counted more than once: %d\n", figures_.deaths_counted_twice);
+        std::printf("joins let in by a master standing in for another: %d (%d by a plain one), with %d players unaware "
+                    "of them\n",
+                    stand_in_joins_, plain_stand_in_joins_, unaware_of_stand_in_joins_);
         for (Machine* machine : machines)
             EXPECT_TRUE(is_in_game(*machine));
         EXPECT_GT(ON(*machines[0], deaths()), 50 * PLAYERS / MOST_PLAYERS);
-        if (std::ranges::find(plain, false) != plain.end()) {
-            EXPECT_EQ(deaths_counted_twice_, 0);
-            EXPECT_GT(joins_, 5); // a game of plain peers alone is the measure, whatever it does
+        EXPECT_EQ(figures_.deaths_counted_twice, 0);
+        if (std::ranges::find(plain_, true) == plain_.end()) {
+            EXPECT_GT(figures_.joins, 5);
+        } else {
+            // A plain joiner gives up after one failed transfer, and about two tries in five get in.
+            EXPECT_GE(5 * figures_.joins, figures_.tries);
+            EXPECT_GE(figures_.joins, 3);
         }
+    }
+
+    // Whoever stands in for a master that has gone lets players in; with plain machines in the game, one of those
+    // does at times. A plain master tells the others of a newcomer only once, so under loss some miss it.
+    void expect_stand_in_masters_to_have_let_players_in() {
+        EXPECT_GT(stand_in_joins_, 0);
+        if (std::ranges::find(plain_, true) != plain_.end()) {
+            EXPECT_GT(plain_stand_in_joins_, 0);
+        }
+    }
+
+    // A joiner whose answer is slow to come asks again every 2 s; this one sends a copy of its request as often
+    // besides, from the moment it waits. With nothing lost it is still let in at once, after no failed transfer.
+    void rejoin_asking_twice(int index) {
+        Machine& joiner = *machines[index];
+        const int failed_before = transfers_failed_;
+        leave_in_peace(joiner);
+        const int asked_at = elapsed_ms_;
+        const int requests_before = repeated_requests_;
+        EXPECT_TRUE(join(joiner, true)) << "asking twice kept the joiner out";
+        EXPECT_GT(repeated_requests_, requests_before) << "the joiner never asked again while it waited";
+        EXPECT_LT(elapsed_ms_ - asked_at, f2i(SILENCE_LIMIT) * 1000);
+        EXPECT_EQ(transfers_failed_, failed_before);
+        lab.wait(2000);
+        for (Machine* machine : machines)
+            EXPECT_TRUE(is_in_game(*machine));
+    }
+
+    // The master is switched off as the level ends. The last of the others waits at its scores, where it finds nobody
+    // silent itself, while the first goes on to the list of players, finds the master silent there and says so; the
+    // last takes its word, though the sender is not its master while the master counts as there. Then one of the two
+    // stands in for the master at the next level's start.
+    void end_the_level_without_the_master() {
+        const auto master = std::ranges::find_if(machines, is_master);
+        ASSERT_NE(master, machines.end()) << "nobody is the master";
+        std::vector<Machine*> others;
+        std::ranges::copy_if(machines, std::back_inserter(others), [&](Machine* m) { return m != *master; });
+        // The word comes from a plain machine wherever the game has one. Players who come back often take new slots,
+        // so the plain machine may have become the master; then, as the master is switched off for good, another
+        // machine takes its part, and the game still has one.
+        std::ranges::stable_partition(others, [&](Machine* m) { return plain_[index_of(*m)]; });
+        if (plain_[index_of(**master)] && !plain_[index_of(*others.front())])
+            make_plain(index_of(*others.front()));
+        Machine& first = *others.front();
+        Machine& last = *others.back();
+        const int master_slot = ON(**master, Player_num);
+        const NodeAddress node = ON(**master, My_Seq.player.node);
+        ASSERT_TRUE(
+            ON(last, Players[master_slot].connected == CONNECT_PLAYING && Netgame.players[master_slot].node == node))
+            << "with nothing lost, the last machine does not know the master";
+        (*master)->run([](GameDriver&) {
+            net_destroy_controlcen(nullptr);
+            multi_send_destroy_controlcen(-1, Player_num);
+        });
+        lab.wait(500);
+        (*master)->kill();
+        EXPECT_EQ(ON(last, fly_out(game)), "");
+        EXPECT_TRUE(lab.wait_until([&] { return ON(last, Network_status) == NETSTATUS_ENDLEVEL; }));
+        EXPECT_EQ(ON(first, fly_out(game)), "");
+        EXPECT_TRUE(reach_the_waiting_screen(first));
+        EXPECT_TRUE(lab.wait_until([&] { return ON(last, Players[master_slot].connected) == CONNECT_GONE; }))
+            << "the master still counts as there";
+        EXPECT_LT(ON(last, timer_get_fixed_seconds() - LastPacketTime[master_slot]), FIX_ONE)
+            << "the master was not counted gone on the word of the other";
+        EXPECT_TRUE(lab.wait_for_level(others, 2, 60)) << "the level did not begin without the master";
+        EXPECT_TRUE(std::ranges::any_of(others, is_master));
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
     void go_on_to_the_next_level() {
-        const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
         const auto master = std::ranges::find_if(machines, is_master);
         ASSERT_NE(master, machines.end()) << "nobody is the master";
         (*master)->run([](GameDriver&) {
@@ -325,11 +466,37 @@ protected:
                               << ON(*machine, Current_level_num) << (machine->is_playing() ? "" : ", not playing");
     }
 
+    std::string kill_table_of(int index) { return ON(*machines[index], kill_table()); }
+
+    NetworkLab lab;
+    std::array<Machine*, PLAYERS> machines{};
+
 private:
     // Every machine leaves in turn.
     static constexpr int DEPARTURE_STRIDE = PLAYERS % 3 == 0 ? 1 : 3;
     // Among three, two refused joins in a row would end the game; among eight, the others play on.
     static constexpr int JOIN_ROUNDS = PLAYERS < MOST_PLAYERS ? 5 : 1;
+
+    // Past the scores at the level's end, to the list of players, where the silent ones are found.
+    bool reach_the_waiting_screen(Machine& machine) {
+        for (int waited = 0; waited < GameDriver::PATIENCE_MS; waited += 200) {
+            if (machine.shows_text(TXT_WAITING_FOR_PLAYERS))
+                return true;
+            if (ON(machine, Network_status) == NETSTATUS_ENDLEVEL)
+                machine.type({KEY_ENTER});
+            lab.wait(200);
+        }
+        return false;
+    }
+
+    // Since this game began: the games before it in the same test go their own way.
+    bool has_failed() const { return failures_so_far() > failures_before_; }
+
+    static int failures_so_far() {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+
+    static bool is_master(Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); }
 
     static int deaths() {
         int total = 0;
@@ -339,6 +506,13 @@ private:
     }
 
     static bool is_in_game(Machine& machine) { return machine.is_playing() && ON(machine, game.is_flying()); }
+
+    int index_of(const Machine& machine) const { return int(std::ranges::find(machines, &machine) - machines.begin()); }
+
+    void make_plain(int machine) {
+        plain_[machine] = true;
+        ON(*machines[machine], void(Network_extras = false));
+    }
 
     void set_loss(int percent) {
         percent_lost_ = percent;
@@ -350,7 +524,7 @@ private:
 
     // The time-outs that the machines have reported since last asked, in what they have printed.
     int new_timeouts() {
-        const std::string timed_out = ON(*machines[0], std::string(txt(TXT_PLAYER_TIMED_OUT)));
+        const std::string& timed_out = timed_out_text_;
         int found = 0;
         for (int i = 0; i < PLAYERS; ++i) {
             const std::string printed = machines[i]->output();
@@ -376,16 +550,18 @@ private:
     void depart(Machine& machine, bool without_a_word) {
         ++departures_;
         tally_own_deaths(); // a machine switched off forgets its own
+        const int index = index_of(machine);
+        if (!out_since_[index])
+            out_since_[index] = elapsed_ms_;
         if (without_a_word) {
-            other_timeouts_ += new_timeouts();
+            figures_.timeouts += new_timeouts();
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
             set_loss(percent_lost_);
-            const int index = int(std::ranges::find(machines, &machine) - machines.begin());
             printed_[index] = 0;
             new_timeouts(); // those of the machine switched off
-            if (plain[index])
+            if (plain_[index])
                 make_plain(index);
         } else {
             leave_in_peace(machine);
@@ -397,7 +573,7 @@ private:
         for (Machine* machine : machines)
             ON(*machine, cease_fire(game));
         lab.wait(SETTLING_MS);
-        ++kill_checks_;
+        ++figures_.checks;
         count_deaths_counted_twice();
         std::vector<std::string> tables;
         for (Machine* machine : machines)
@@ -406,12 +582,13 @@ private:
         // The more machines are in the game, the more chances there are for one to differ; pairs count alike.
         for (size_t a = 0; a < tables.size(); ++a)
             for (size_t b = a + 1; b < tables.size(); ++b)
-                ++table_pairs_, table_pairs_differing_ += tables[a] != tables[b];
+                ++figures_.pairs, figures_.pairs_agreeing += tables[a] == tables[b];
         const auto different = std::ranges::find_if(tables, [&](const std::string& t) { return t != tables[0]; });
         if (different != tables.end()) {
-            ++kill_differences_;
             if (must_agree)
                 ADD_FAILURE() << "after " << elapsed_ms_ / 1000 << " s:\n" << *different << "against\n" << tables[0];
+        } else {
+            ++figures_.checks_agreeing;
         }
         for (Machine* machine : machines)
             if (machine->is_playing())
@@ -435,7 +612,7 @@ private:
                     std::string name;
                     int deaths = 0;
                     if (seen >> name >> deaths && deaths > truth[name]) {
-                        deaths_counted_twice_ += deaths - truth[name];
+                        figures_.deaths_counted_twice += deaths - truth[name];
                         std::printf("after %d s %s has seen %s die %d times, not %d\n", elapsed_ms_ / 1000,
                                     ON(*machine, std::string(local_player().name)).c_str(), name.c_str(), deaths,
                                     truth[name]);
@@ -449,20 +626,24 @@ private:
         for (Machine* machine : machines) {
             if (is_in_game(*machine))
                 continue;
-            ++absent, ++tries_;
+            const int index = index_of(*machine);
+            if (!out_since_[index])
+                out_since_[index] = elapsed_ms_;
+            ++absent, ++figures_.tries;
             leave_in_peace(*machine);
             if (join(*machine)) {
-                ++joins_;
-                ON(*machine, game.each_frame(fight));
-                count_those_unaware_of(*machine);
+                ++figures_.joins;
+                if (index == watched_)
+                    figures_.watched_ms_out += elapsed_ms_ - *std::exchange(out_since_[index], std::nullopt);
+                out_since_[index].reset();
             }
         }
         return absent;
     }
 
-    // Unlike Machine::join_udp_game, this allows for answers that come late or never.
-    bool join(Machine& machine) {
-        const auto is_master = [](Machine* m) { return m->is_playing() && ON(*m, network_i_am_master()); };
+    // Unlike Machine::join_udp_game, this allows for answers that come late or never. The joiner may ask again as soon
+    // as its objects begin to come.
+    bool join(Machine& machine, bool asking_twice = false) {
         const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
         ON(machine, void(counting_deaths = false));
         machine.open_netgame_menu(OPTION_UDP_MENU);
@@ -476,72 +657,137 @@ private:
         }
         machine.type({KEY_UP, KEY_ENTER});
         const int asked_at = elapsed_ms_;
+        if (asking_twice) {
+            lab.wait_until([&] { return ON(machine, Network_status) == NETSTATUS_WAITING; });
+            for (int step = 0; ON(machine, Network_status) == NETSTATUS_WAITING && step < JOIN_PATIENCE_MS;
+                 step += NetworkLab::STEP_MS, lab.wait(NetworkLab::STEP_MS))
+                if (step % REPEATED_REQUEST_MS == 0)
+                    repeated_requests_ += ON(machine, ask_again());
+        }
         const bool joined =
             ON(machine, game.wait_until([] { return Network_status == NETSTATUS_PLAYING; }, JOIN_PATIENCE_MS));
         slow_joins_ += joined && elapsed_ms_ - asked_at > f2i(SILENCE_LIMIT) * 1000;
         const int failures = ON(machine, network_failed_object_transfers());
         transfers_failed_ += failures;
         failures_per_join_ += ' ' + std::to_string(failures);
-        refusals_ += !joined && machine.shows_text(TXT_OBJECT_SYNC_FAILED);
+        figures_.refusals += !joined && machine.shows_text(TXT_OBJECT_SYNC_FAILED);
         if (!joined)
             std::printf("%s was not let in: status %d after %d failed transfers\n",
                         ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
+        if (joined) {
+            ON(machine, game.each_frame(fight));
+            const int unaware = count_those_unaware_of(machine);
+            notices_missed_ += unaware;
+            if (master != 0 && master < PLAYERS)
+                ++stand_in_joins_, plain_stand_in_joins_ += plain_[master], unaware_of_stand_in_joins_ += unaware;
+        }
         return joined;
     }
 
-    // Counts the players in the game that still do not know the newcomer a moment after it has joined: they have
-    // missed every copy of the master's notice, and drop what it sends.
-    void count_those_unaware_of(Machine& newcomer) {
+    // The players in the game that still do not know the newcomer a moment after it has joined: they have missed
+    // every copy of the master's notice, and drop what it sends.
+    int count_those_unaware_of(Machine& newcomer) {
         lab.wait(1000);
         const int slot = ON(newcomer, Player_num);
         const NodeAddress node = ON(newcomer, My_Seq.player.node);
+        int unaware = 0;
         for (Machine* machine : machines)
             if (machine != &newcomer && is_in_game(*machine))
-                notices_missed_ +=
+                unaware +=
                     !ON(*machine, Players[slot].connected == CONNECT_PLAYING && Netgame.players[slot].node == node);
+        return unaware;
     }
 
+    int watched_;
+    int failures_before_ = failures_so_far();
+    std::array<bool, PLAYERS> plain_{}; // machines that speak only what every copy of the game speaks
+    Figures figures_;
     int percent_lost_ = 0;
     int elapsed_ms_ = 0;
-    int departures_ = 0, tries_ = 0, joins_ = 0;
-    int kill_checks_ = 0, kill_differences_ = 0, table_pairs_ = 0, table_pairs_differing_ = 0;
-    int notices_missed_ = 0, transfers_failed_ = 0, refusals_ = 0, slow_joins_ = 0, other_timeouts_ = 0;
-    int deaths_counted_twice_ = 0;
+    int departures_ = 0;
+    int notices_missed_ = 0, transfers_failed_ = 0, slow_joins_ = 0;
+    int stand_in_joins_ = 0, plain_stand_in_joins_ = 0, unaware_of_stand_in_joins_ = 0;
+    int repeated_requests_ = 0;             // copies sent while the joiner waited
     std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
+    std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
+    std::string timed_out_text_; // taken from a machine, since only they have the game's texts
 };
 
-using LongNetgame = NetgameSoak<MOST_PLAYERS>;
+// The machine that is plain in a mixed game is the one that stands in when the master leaves.
+constexpr int PLAIN_MACHINE = 1;
+// Compared over this many seeds, from the one given on.
+constexpr int COMPARED_SEEDS = 3;
+// Under a tenth lost, the share of pairs of machines whose tables agree, summed over three seeds, differs by about ten
+// points between one set of seeds and the next in the same kind of game.
+constexpr int AGREEMENT_MARGIN_POINTS = 10;
+// Being kept out of the game is measured by the refusals and time-outs that the tries to come in meet, per try. The
+// time out of the game itself varies from about one to seven minutes a seed, so it cannot tell the two games apart.
+constexpr int SETBACK_MARGIN_PERCENT = 25;
+
+// What a protocol peer sends besides what play brings: a join request repeated while it waits, and the word of a player
+// who is not the master that the master has fallen silent at a level's end. Play itself has had it stand in for a
+// master switched off in the middle of the level.
+template <int PLAYERS> void play_the_plain_machines_part(NetgameSoak<PLAYERS>& soak) {
+    soak.expect_stand_in_masters_to_have_let_players_in();
+    soak.rejoin_asking_twice(PLAIN_MACHINE);
+    soak.end_the_level_without_the_master();
+}
+
+TEST(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {
+    REQUIRE_PRIVATE_NETWORK();
+    NetgameSoak<MOST_PLAYERS> soak(first_seed());
+    soak.play(10);
+    soak.go_on_to_the_next_level();
+}
+
+TEST(LongNetgame, EndsWithTheSameKillTableEverywhere) {
+    REQUIRE_PRIVATE_NETWORK();
+    NetgameSoak<MOST_PLAYERS> soak(first_seed());
+    soak.play(0);
+    soak.go_on_to_the_next_level();
+    const std::string table = soak.kill_table_of(0);
+    for (int machine = 0; machine < MOST_PLAYERS; ++machine)
+        EXPECT_EQ(soak.kill_table_of(machine), table) << "on " << NetworkLab::CALLSIGNS[machine];
+}
 
 // Compared with a game in which every machine is plain, one plain machine among others of this build must see its
-// tables agree as often, and must not be kept out of the game any longer.
-class LongMixedNetgame : public NetgameSoak<3> {};
-
-TEST_F(LongMixedNetgame, OnePlainPeerAmongThreeAtATenthLost) {
-    make_plain(2);
-    play(10, true);
+// tables agree as often, and must not be kept out of the game any longer: over the seeds compared, the share of pairs
+// of machines that agree may be lower by the margin in points at most, and the refusals and time-outs met per try to
+// come in higher by the margin in percent at most.
+TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
+    REQUIRE_PRIVATE_NETWORK();
+    Figures mixed, plain;
+    for (unsigned seed = first_seed(); seed < first_seed() + COMPARED_SEEDS; ++seed) {
+        {
+            NetgameSoak<3> soak(seed, {PLAIN_MACHINE}, PLAIN_MACHINE);
+            soak.play(10, true);
+            soak.figures().print(("seed " + std::to_string(seed) + ", one plain peer among three").c_str());
+            mixed += soak.figures();
+            play_the_plain_machines_part(soak);
+        }
+        {
+            NetgameSoak<3> soak(seed, {0, 1, 2}, PLAIN_MACHINE);
+            soak.play(10, true);
+            soak.figures().print(("seed " + std::to_string(seed) + ", three plain peers").c_str());
+            plain += soak.figures();
+            play_the_plain_machines_part(soak);
+        }
+    }
+    mixed.print("one plain peer among three, all seeds");
+    plain.print("three plain peers, all seeds");
+    EXPECT_GE(mixed.percent_of_pairs_agreeing(), plain.percent_of_pairs_agreeing() - AGREEMENT_MARGIN_POINTS);
+    EXPECT_LE(mixed.setbacks_per_try(), plain.setbacks_per_try() * (100 + SETBACK_MARGIN_PERCENT) / 100);
 }
 
-TEST_F(LongMixedNetgame, NoPlainPeerAtATenthLost) { play(10, true); }
-
-TEST_F(LongMixedNetgame, ThreePlainPeersAtATenthLost) {
-    for (int machine = 0; machine < 3; ++machine)
-        make_plain(machine);
-    play(10, true);
-}
-
-TEST_F(LongNetgame, HoldsWhenATenthOfThePacketsIsLost) {
-    play(10);
-    go_on_to_the_next_level();
-}
-
-TEST_F(LongNetgame, EndsWithTheSameKillTableEverywhere) {
-    play(0);
-    go_on_to_the_next_level();
-    const std::string table = ON(*machines[0], kill_table());
-    for (Machine* machine : machines)
-        EXPECT_EQ(ON(*machine, kill_table()), table) << "on " << ON(*machine, std::string(local_player().name));
+// The same, with the machine that is plain in the others of this version.
+TEST(LongMixedNetgame, NoPlainPeerAtATenthLost) {
+    REQUIRE_PRIVATE_NETWORK();
+    NetgameSoak<3> soak(first_seed(), {}, PLAIN_MACHINE);
+    soak.play(10, true);
+    soak.figures().print(("seed " + std::to_string(first_seed()) + ", three of this version").c_str());
+    play_the_plain_machines_part(soak);
 }
 
 } // namespace

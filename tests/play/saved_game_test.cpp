@@ -263,6 +263,7 @@ TEST(SavedGames, ADamagedLevelStateIsRefusedAndEndsInTheMenu) {
         {"segment 5000", with(good, robot + 16, 5000, 2)},
         {"robot type 200", with(good, robot + 5, 200, 1)},
         {"model 900", with(good, robot + 190, 900, 4)},
+        {"holds an object of type 6", with(with(good, robot + 88, 6, 1), robot + 90, 1, 1)},
         {"the ship is object 400", with(good, PLAYER + 16, 400, 4)},
         {"176 walls", with(good, walls, 176, 4)},
         {"a wall on side 6", with(good, walls + 8, 6, 4)},

@@ -75,10 +75,17 @@ bool control_data_fits(const object& obj) {
     }
 }
 
+// Dropping anything else ends the program.
+bool contents_can_be_dropped(const object& obj) {
+    return obj.contains_count <= 0 || obj.contains_type == OBJECT_TYPE_ROBOT ||
+           obj.contains_type == OBJECT_TYPE_POWERUP;
+}
+
 } // namespace
 
 bool can_be_drawn(const object& obj) { return id_suits_type(obj) && render_data_fits(obj); }
 
 bool can_be_played(const object& obj) {
-    return can_be_drawn(obj) && control_data_fits(obj) && is_valid_segment(obj.segnum) && is_link(obj.attached_obj);
+    return can_be_drawn(obj) && control_data_fits(obj) && is_valid_segment(obj.segnum) && is_link(obj.attached_obj) &&
+           contents_can_be_dropped(obj);
 }

@@ -83,6 +83,9 @@ constexpr struct {
     int width, height;
 } GAME_RESOLUTIONS[] = {{320, 100}, {320, 200},  {320, 240},  {320, 400},  {640, 400},   {640, 480},
                         {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
+static_assert(make_screen_mode(GAME_RESOLUTIONS[0].width, GAME_RESOLUTIONS[0].height) == SMALLEST_RESOLUTION);
+static_assert(make_screen_mode(std::end(GAME_RESOLUTIONS)[-1].width, std::end(GAME_RESOLUTIONS)[-1].height) ==
+              LARGEST_RESOLUTION);
 
 bool has_option(const char* name) { return FindArg(name) != 0; }
 

@@ -20,6 +20,9 @@ constexpr int COCKPIT_LETTERBOX = 4;
 
 constexpr int DEFAULT_RESOLUTION = make_screen_mode(640, 480);
 constexpr int COCKPIT_RESOLUTION = make_screen_mode(320, 200); // the only one with cockpit art
+// Of those the game offers. Nothing smaller is drawn, and a larger one may be more than the display can open.
+constexpr int SMALLEST_RESOLUTION = make_screen_mode(320, 100);
+constexpr int LARGEST_RESOLUTION = make_screen_mode(1600, 1200);
 
 extern int Game_screen_mode;
 extern int menu_screen_mode;

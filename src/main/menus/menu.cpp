@@ -36,7 +36,7 @@ int keypad_as_digit(int key) {
 
 // Whether a joystick button has chosen the current item since the last pass.
 bool check_button_press() {
-    if (Config_control_type > CONTROL_MOTION_MOUSE && Config_control_type != CONTROL_JOYSTICK_AND_MOUSE)
+    if (!is_control_type(Config_control_type))
         Error("Bad control type (Config_control_type):%i", Config_control_type);
     return is_stick_control(Config_control_type) && joystick_button_chose();
 }

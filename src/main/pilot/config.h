@@ -37,6 +37,10 @@ inline bool controls_use_mouse() {
 }
 // The four kinds of stick and pad.
 inline bool is_stick_control(int type) { return type >= CONTROL_JOYSTICK && type <= CONTROL_GAMEPAD; }
+// Whether the game can read controls of this type.
+inline bool is_control_type(int type) {
+    return (type >= CONTROL_KEYBOARD && type <= CONTROL_MOTION_MOUSE) || type == CONTROL_JOYSTICK_AND_MOUSE;
+}
 
 // Leave `apply_volumes` off until the options are known: setting a volume starts the music thread.
 void ReadConfigFile(bool apply_volumes);

@@ -172,12 +172,12 @@ void read_weapon_key(int digit, const std::string& value) {
     kconfig_q3v_settings[item + 1] = uint8_t(numbers[1]);
 }
 
-void read_size(std::string_view key, int size, int& width, int& height) {
-    if (size < 0 || size > MAX_SCREEN_SIZE)
-        return;
-    if (key == "WIDTH")
+// A size out of range is not given. The range runs from one screen mode to another.
+void read_size(std::string_view key, int size, int& width, int& height, uint32_t smallest = 0,
+               uint32_t largest = make_screen_mode(MAX_SCREEN_SIZE, MAX_SCREEN_SIZE)) {
+    if (key == "WIDTH" && size >= screen_mode_width(smallest) && size <= screen_mode_width(largest))
         width = size;
-    else if (key == "HEIGHT")
+    else if (key == "HEIGHT" && size >= screen_mode_height(smallest) && size <= screen_mode_height(largest))
         height = size;
 }
 
@@ -206,7 +206,8 @@ void read_item(Section section, const std::string& key, const std::string& value
     else if (section == WINDOW_SIZE)
         read_size(key, parse_number(value), display.window_w, display.window_h);
     else if (section == RESOLUTION)
-        read_size(key, parse_number(value), display.render_width, display.render_height);
+        read_size(key, parse_number(value), display.render_width, display.render_height, SMALLEST_RESOLUTION,
+                  LARGEST_RESOLUTION);
 }
 
 void read_section(Section section, Lines& lines, DisplayOptions& display) {

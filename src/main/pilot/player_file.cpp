@@ -40,6 +40,8 @@ enum FileVersion {
 };
 
 // File sizes, less the table of levels, by which the variants of a version are told apart.
+constexpr int V4_SIZE = 2212;    // short macros
+constexpr int PLAIN_SIZE = 2252; // versions 5 and 6, and the current one as written
 constexpr int V7_SHORT_MACROS_SIZE = 472;
 constexpr int V7_LONG_MACROS_SIZE = 512;
 constexpr int V8_PADDED_SHORT_MACROS_SIZE = 2220;
@@ -93,9 +95,24 @@ std::string own_file(const char* extension) { return pilot_file_name(pilot_name(
 
 template <size_t Size> void terminate(char (&text)[Size]) { text[Size - 1] = '\0'; }
 
+// Before VERSION_MISSIONS the count is a level, and no table follows the header.
 int64_t size_without_levels(const file_header& header, const ByteReader& file) {
-    return int64_t(file.size()) - int64_t(header.level_count) * LEVEL_ENTRY_SIZE;
+    const int64_t levels = header.version >= VERSION_MISSIONS ? header.level_count : 0;
+    return int64_t(file.size()) - levels * LEVEL_ENTRY_SIZE;
 }
+
+// A byte inserted or lost anywhere would shift the bindings and the control type.
+bool size_fits_version(int version, int64_t size) {
+    switch (version) {
+    case VERSION_OLDEST: return size == V4_SIZE;
+    case VERSION_NO_POSITIONS: return size == V7_SHORT_MACROS_SIZE || size == V7_LONG_MACROS_SIZE;
+    case VERSION_CURRENT:
+        return size == PLAIN_SIZE || size == V8_PADDED_SHORT_MACROS_SIZE || size == V8_PADDED_LONG_MACROS_SIZE;
+    default: return size == PLAIN_SIZE;
+    }
+}
+
+constexpr const char* WRONG_SIZE = "Error invalid or unknown\nplayerfile-size";
 
 // What to tell the user, or null for a header that can be read.
 const char* refusal_for(const file_header& header, int64_t size) {
@@ -104,9 +121,8 @@ const char* refusal_for(const file_header& header, int64_t size) {
         return INVALID;
     if (header.version < VERSION_OLDEST || header.position_version < POSITION_VERSION)
         return txt(TXT_PILOT_FILE_TOO_OLD);
-    if (header.version > VERSION_CURRENT ||
-        (header.version == VERSION_NO_POSITIONS && size != V7_SHORT_MACROS_SIZE && size != V7_LONG_MACROS_SIZE))
-        return "Error invalid or unknown\nplayerfile-size";
+    if (header.version > VERSION_CURRENT || !size_fits_version(header.version, size))
+        return WRONG_SIZE;
     if (header.version >= VERSION_MISSIONS && (header.level_count < 0 || header.level_count > MAX_HIGHEST_LEVELS))
         return INVALID;
     return nullptr;
@@ -146,8 +162,10 @@ bool read_saved_positions(ByteReader& file, int version) {
     return file.ok();
 }
 
-// Whatever the file ends before keeps its value.
-bool read_macros_and_controls(ByteReader& file, size_t macro_size) {
+enum class Ending { sound, unknown_controls, cut_short };
+
+// Whatever the file ends before keeps its value. Controls of a type that the game lacks become the keyboard.
+Ending read_macros_and_controls(ByteReader& file, size_t macro_size) {
     for (auto& macro : Network_message_macro) {
         const auto stored = file.take(macro_size);
         if (file.ok())
@@ -156,9 +174,12 @@ bool read_macros_and_controls(ByteReader& file, size_t macro_size) {
     for (BindingRow& row : kconfig_settings)
         std::ranges::copy(file.take(STORED_BINDINGS), row.begin());
     if (file.remaining() < 2)
-        return false;
-    file(Config_control_type, Config_joystick_sensitivity);
-    return true;
+        return Ending::cut_short;
+    uint8_t control_type = 0;
+    file(control_type, Config_joystick_sensitivity);
+    const bool known = is_control_type(control_type);
+    Config_control_type = known ? control_type : uint8_t(CONTROL_KEYBOARD);
+    return known ? Ending::sound : Ending::unknown_controls;
 }
 
 void apply_display_options(const DisplayOptions& display) {
@@ -222,10 +243,8 @@ int read_player_file() {
 
     ByteReader file(*bytes);
     const auto header = file.read<file_header>();
-    if (!file.ok())
-        return TRUNCATED;
-    const int64_t size = size_without_levels(header, file);
-    if (const char* refusal = refusal_for(header, size)) {
+    const int64_t size = file.ok() ? size_without_levels(header, file) : 0;
+    if (const char* refusal = file.ok() ? refusal_for(header, size) : WRONG_SIZE) {
         nm_messagebox(txt(TXT_ERROR), {txt(TXT_OK)}, "%s", refusal);
         return PLAYER_FILE_REFUSED;
     }
@@ -239,14 +258,16 @@ int read_player_file() {
     Default_leveling_on = header.leveling != 0;
     if (!read_saved_positions(file, header.version))
         return TRUNCATED;
-    const bool whole =
+    const Ending ending =
         read_macros_and_controls(file, has_short_macros(header.version, size) ? SHORT_MACRO_SIZE : CHAT_LINE_SIZE);
 
     apply_display_options(read_player_q3v(own_file(".svt")));
-    if (!whole)
+    if (ending == Ending::cut_short)
         return TRUNCATED;
     kc_set_controls();
-    convert_saved_positions(); // last, since it writes all the pilot's files again
+    // Last, since it writes all the pilot's files again; and never from a damaged file, which stays as it is.
+    if (ending == Ending::sound)
+        convert_saved_positions();
     return 0;
 }
 

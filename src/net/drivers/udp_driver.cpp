@@ -18,11 +18,16 @@ constexpr size_t MAX_PACKET_SIZE = 8192;
 
 uint16_t myport = 0;
 ip_addr ip_fromaddr{};
+size_t ip_fromsize = 0; // of the datagram from there
 
 // Answers to questions go where the questions came from, whether or not that address has answered a greeting, since
 // a machine that browses asks before it greets. About one a second to any address is more than a browser asks for.
+// The addresses answered are kept in a fixed table, where a new one takes the place of the one answered least
+// recently, so that no number of askers silences the others. An address is answered again within the second only
+// after the game has answered as many others as the table holds in between, which only a flood of several hundred
+// questions a second from as many addresses brings about.
 constexpr fix REPLY_INTERVAL = 1_fx;
-constexpr size_t MAX_REPLIED_ADDRESSES = 32;
+constexpr size_t MAX_REPLIED_ADDRESSES = 512;
 
 struct Reply {
     ip_addr address;
@@ -32,18 +37,17 @@ std::vector<Reply> recent_replies;
 
 bool may_reply_to(const ip_addr& address) {
     const fix now = timer_get_fixed_seconds();
-    const auto is_recent = [&](const Reply& reply) { return fix_magnitude(now - reply.sent_at) < REPLY_INTERVAL; };
     const auto known = std::ranges::find(recent_replies, address, &Reply::address);
     if (known != recent_replies.end()) {
-        if (is_recent(*known))
+        if (fix_magnitude(now - known->sent_at) < REPLY_INTERVAL)
             return false;
         known->sent_at = now;
-        return true;
+    } else if (recent_replies.size() < MAX_REPLIED_ADDRESSES) {
+        recent_replies.push_back({address, now});
+    } else {
+        const auto age = [&](const Reply& reply) { return reply.sent_at - now; };
+        *std::ranges::min_element(recent_replies, {}, age) = {address, now};
     }
-    std::erase_if(recent_replies, [&](const Reply& reply) { return !is_recent(reply); });
-    if (recent_replies.size() == MAX_REPLIED_ADDRESSES)
-        return false;
-    recent_replies.push_back({address, now});
     return true;
 }
 
@@ -68,11 +72,11 @@ void ipx_ip_GetMyAddress() {
     ipx_MyAddress.node = make_own_node();
 }
 
-// The list past the game's players holds whatever an earlier game or record left there.
 template <class Visit> void for_each_other_player(Visit visit) {
-    for (int i = 0; i < std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS); ++i)
-        if (i != Player_num && Netgame.players[i].connected != CONNECT_GONE)
-            visit(Netgame.players[i].node);
+    for_each_game_player([&](int slot, const NodeAddress& node) {
+        if (slot != Player_num)
+            visit(node);
+    });
 }
 
 bool ipx_ip_OpenSocket(int socket) {
@@ -127,6 +131,7 @@ int ipx_ip_ReceivePacket(std::span<uint8_t> buffer, MachineAddress& source) {
     if (length < std::ssize(GAME_DATA_PREFIX))
         return -1;
     const std::span<uint8_t> datagram = buffer.first(length);
+    ip_fromsize = datagram.size();
     const bool is_game_data = std::ranges::equal(datagram.first(GAME_DATA_PREFIX.size()), GAME_DATA_PREFIX);
     peer_list.heard_from(ip_fromaddr, datagram.size(), is_game_data);
     if (is_game_data) {
@@ -147,8 +152,8 @@ bool ipx_ip_general_PacketReady() {
 
 // An introduction that was given up on starts over with the joiner's next request, as a greeting does when it is asked
 // for again; otherwise that joiner could never be let in.
-bool relay_is_done(ip_peer& to, const ip_peer& about) {
-    ip_handshake& relay = to.relay_about(about);
+bool relay_is_done(ip_peer& to, const ip_peer& about, bool draws_tag) {
+    ip_handshake& relay = to.relay_about(about, draws_tag);
     if (relay.state & HANDSHAKE_FAILED)
         relay.setstate(HANDSHAKE_PENDING);
     return relay.state == HANDSHAKE_DONE;
@@ -156,18 +161,24 @@ bool relay_is_done(ip_peer& to, const ip_peer& about) {
 
 // The first request starts the introductions; a later one finds them done, or starts again those given up on. They are
 // sent again and again, to the joiner and about it, so only a request from the joiner's own address counts, and only
-// once that address has answered.
+// once that address has answered; a request from elsewhere asks that address to answer. Their tags are never looked
+// at, so only those for a player already in the game, asking for a level, take draws from the game's generator.
 bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
     ip_peer* joiner = peer_list.find_byid(node);
-    if (Network_send_objects || !joiner || joiner->good_address != ip_fromaddr || !joiner->answered)
+    if (!joiner || joiner->good_address != ip_fromaddr || !joiner->answered) {
+        peer_list.claim_from(ip_fromaddr, node, ip_fromsize);
         return false;
+    }
+    if (Network_send_objects)
+        return false;
+    const bool draws_tag = is_in_game(node);
     bool ready = true;
     for_each_other_player([&](const NodeAddress& other_node) {
         ip_peer* other = peer_list.find_byid(other_node);
         if (!other || other == joiner)
             return;
-        ready &= relay_is_done(*joiner, *other);
-        ready &= relay_is_done(*other, *joiner);
+        ready &= relay_is_done(*joiner, *other, draws_tag);
+        ready &= relay_is_done(*other, *joiner, draws_tag);
     });
     return ready;
 }

@@ -37,8 +37,9 @@ void read_addresses(ByteReader& in, ip_addr_list& list) {
     }
 }
 
-ip_handshake make_handshake(HandshakeType type, uint8_t state, const ip_identity& subject) {
-    const uint32_t tag = ip_random32() ^ static_cast<uint32_t>(timer_get_fixed_seconds());
+uint32_t drawn_tag() { return ip_random32() ^ static_cast<uint32_t>(timer_get_fixed_seconds()); }
+
+ip_handshake make_handshake(HandshakeType type, uint8_t state, const ip_identity& subject, uint32_t tag) {
     return {type, state, ipx_get_my_local_address(), OWN_VERSION_NUMBER, tag, subject};
 }
 
@@ -66,8 +67,8 @@ uint32_t ip_random32() {
 }
 
 ip_handshake make_info_handshake() {
-    return make_handshake(HANDSHAKE_INFO, HANDSHAKE_DONE,
-                          {ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs});
+    return make_handshake(HANDSHAKE_INFO, HANDSHAKE_DONE, {ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs},
+                          drawn_tag());
 }
 
 ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room) {
@@ -78,8 +79,8 @@ ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room) {
     return {HANDSHAKE_INFO, state, self.id, self.version, tag, self};
 }
 
-ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state) {
-    return make_handshake(HANDSHAKE_RELAY, state, other);
+ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state, std::optional<uint32_t> tag) {
+    return make_handshake(HANDSHAKE_RELAY, state, other, tag ? *tag : drawn_tag());
 }
 
 std::vector<uint8_t> encode_handshake(const ip_handshake& handshake) {

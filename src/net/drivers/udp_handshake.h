@@ -73,13 +73,14 @@ struct ip_handshake {
 // Three draws of the game's generator in one number.
 uint32_t ip_random32();
 
-// From this machine: about itself, and about another.
+// From this machine: about itself, and about another. Without a tag given, the tag takes draws from the game's
+// generator.
 ip_handshake make_info_handshake();
-ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state);
+ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state, std::optional<uint32_t> tag = {});
 
 // About itself, with a tag chosen by the caller; it draws nothing from the game's generator. It names no more of this
 // machine's addresses than fit in a datagram of `room` bytes.
-ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room = SIZE_MAX);
+ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room);
 
 // The size of an info handshake that names no address.
 constexpr size_t BARE_INFO_SIZE = 19;

@@ -1,7 +1,5 @@
 #include "net/drivers/udp_peers.h"
 
-#include "main/game/player.h"
-#include "net/protocol/records.h"
 #include "net/protocol/roster.h"
 #include "platform/timer.h"
 
@@ -17,12 +15,14 @@ constexpr fix RESEND_INTERVAL = 3_fx;
 constexpr fix CHALLENGE_INTERVAL = 1_fx;
 constexpr int MAX_SENDS = 11;
 
-// Players send several frames a second, and a joiner a request every two or three; a player that says nothing for
-// this long has gone, or has moved.
+// Players send several frames a second, and a joiner a request every two or three; a peer out of the game that says
+// nothing for this long has gone, or has moved. A player may be silent for longer while a level starts, so its address
+// is kept until the game counts it gone.
 constexpr fix PEER_SILENCE = 10_fx;
 
 // Ample for an answer to come back. A machine that browses the game may have its questions answered for a while before
-// it is asked to answer in turn, so its claim lasts as long as it goes on sending.
+// it is asked to answer in turn, so its claim lasts as long as it goes on sending; one that has read the game's page
+// for longer claims again with its join request.
 constexpr fix CLAIM_LIFETIME = 10_fx;
 constexpr size_t MAX_CLAIMS = 16;
 
@@ -93,14 +93,8 @@ bool answers_greeting(const ip_peer& peer, const ip_handshake& received, const i
 
 // Still heard where it answered, so no other address may take its place.
 bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
-    return peer.answered && peer.good_address != address && timer_get_fixed_seconds() - peer.last_heard <= PEER_SILENCE;
-}
-
-// The slots past the game's players hold whatever an earlier game or record left there.
-bool is_in_game(const NodeAddress& id) {
-    return std::ranges::any_of(
-        std::span(Netgame.players).first(std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS)),
-        [&](const netplayer_info& player) { return player.connected != CONNECT_GONE && player.node == id; });
+    return peer.answered && peer.good_address != address &&
+           (is_in_game(peer.id) || timer_get_fixed_seconds() - peer.last_heard <= PEER_SILENCE);
 }
 
 // The master as this machine counts it: it is the one that admits players, and so the one that introduces them.
@@ -111,6 +105,12 @@ bool is_master(const NodeAddress& id) {
 
 } // namespace
 
+bool is_in_game(const NodeAddress& id) {
+    bool found = false;
+    for_each_game_player([&](int, const NodeAddress& node) { found |= node == id; });
+    return found;
+}
+
 ip_handshake& ip_peer::info_handshake() {
     const auto found = std::ranges::find(handshakes, HANDSHAKE_INFO, &ip_handshake::type);
     if (found != handshakes.end())
@@ -120,11 +120,12 @@ ip_handshake& ip_peer::info_handshake() {
     return made;
 }
 
-ip_handshake& ip_peer::relay_about(const ip_peer& other) {
+ip_handshake& ip_peer::relay_about(const ip_peer& other, bool draws_tag) {
     const auto found = find_relay(*this, other.id);
     if (found != handshakes.end())
         return *found;
-    ip_handshake& made = handshakes.emplace_back(make_relay_handshake(other.introduction(), HANDSHAKE_PENDING));
+    const std::optional<uint32_t> tag = draws_tag ? std::nullopt : std::optional(unguessable_tag());
+    ip_handshake& made = handshakes.emplace_back(make_relay_handshake(other.introduction(), HANDSHAKE_PENDING, tag));
     made.pending.keep(made.state & HANDSHAKE_PENDING);
     return made;
 }
@@ -216,15 +217,17 @@ void ip_peer_list::heard_from(const ip_addr& address, size_t size, bool is_game_
     for (const auto& [id, peer] : peers_)
         if (peer->answered && peer->good_address == address)
             peer->last_heard = now;
+    forget_lapsed_claims();
     ip_claim* claim = find_claim(address);
-    if (claim && now - claim->heard_at > CLAIM_LIFETIME) {
-        std::erase_if(claims_, [&](const ip_claim& other) { return &other == claim; });
-        claim = nullptr;
-    }
     if (claim)
         claim->heard_at = now;
     if (claim && is_game_data)
         due_challenge_.emplace(address, size);
+}
+
+void ip_peer_list::claim_from(const ip_addr& address, const NodeAddress& id, size_t size) {
+    claim_at(address, id);
+    due_challenge_.emplace(address, size);
 }
 
 void ip_peer_list::replied_to(const ip_addr& address) {
@@ -244,11 +247,25 @@ void ip_peer_list::send_due_challenge() {
 // the master keeps it up.
 void ip_peer_list::forget_strangers() {
     const fix now = timer_get_fixed_seconds();
-    std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.heard_at > CLAIM_LIFETIME; });
-    std::erase_if(peers_, [&](const auto& entry) {
-        const ip_peer& peer = *entry.second;
+    forget_lapsed_claims();
+    forget_peers_if([&](const ip_peer& peer) {
         return peer.introduced_at && now - *peer.introduced_at > INTRODUCTION_LIFETIME && !is_in_game(peer.id);
     });
+}
+
+void ip_peer_list::forget_lapsed_claims() {
+    const fix now = timer_get_fixed_seconds();
+    std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.heard_at > CLAIM_LIFETIME; });
+}
+
+// The relays about a peer go with it.
+template <class Doomed> void ip_peer_list::forget_peers_if(Doomed doomed) {
+    if (std::erase_if(peers_, [&](const auto& entry) { return doomed(*entry.second); }) == 0)
+        return;
+    for (const auto& [id, peer] : peers_)
+        peer->handshakes.remove_if([&](const ip_handshake& handshake) {
+            return handshake.type == HANDSHAKE_RELAY && !peers_.contains(handshake.subject.id);
+        });
 }
 
 // Another id may need its place: the one heard from least recently among those out of the game and idle.
@@ -266,7 +283,8 @@ bool ip_peer_list::make_room() {
     }
     if (idlest == peers_.end())
         return false;
-    peers_.erase(idlest);
+    const ip_peer* const doomed = idlest->second.get();
+    forget_peers_if([&](const ip_peer& peer) { return &peer == doomed; });
     return true;
 }
 
@@ -280,8 +298,7 @@ void ip_peer_list::settle_at(ip_peer& peer, const ip_addr& address) {
     peer.introduced_at.reset();
     peer.last_heard = timer_get_fixed_seconds();
     std::erase_if(claims_, [&](const ip_claim& claim) { return claim.address == address; });
-    std::erase_if(peers_, [&](const auto& entry) {
-        const ip_peer& other = *entry.second;
+    forget_peers_if([&](const ip_peer& other) {
         return &other != &peer && other.good_address == address && !other.typed && !is_in_game(other.id);
     });
 }
@@ -334,23 +351,36 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
 // is there. Neither is larger than what it sent, and neither takes a draw from the game's generator.
 void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
-    ip_claim* claim = find_claim(from);
-    if (!claim || claim->claimant.id != received.sender) {
-        const ip_claim fresh{from, {received.sender, 0, {}}, unguessable_tag(), timer_get_fixed_seconds(), {}};
-        if (!claim && claims_.size() == MAX_CLAIMS)
-            claims_.erase(std::ranges::min_element(claims_, {}, &ip_claim::heard_at));
-        claim = claim ? &(*claim = fresh) : &claims_.emplace_back(fresh);
-    }
-    claim->claimant.version = received.sender_version;
-    claim->claimant.addrs.add(received.subject.addrs);
+    ip_claim& claim = claim_at(from, received.sender);
+    claim.claimant.version = received.sender_version;
+    claim.claimant.addrs.add(received.subject.addrs);
     if (received.state & HANDSHAKE_PENDING)
         send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
     else
-        challenge(*claim, size);
+        challenge(claim, size);
+}
+
+// An address that claims another id starts over, but is asked to answer no sooner for it.
+ip_claim& ip_peer_list::claim_at(const ip_addr& address, const NodeAddress& id) {
+    ip_claim* claim = find_claim(address);
+    const fix now = timer_get_fixed_seconds();
+    if (claim && claim->claimant.id == id) {
+        claim->heard_at = now;
+        return *claim;
+    }
+    ip_claim fresh{address, {id, 0, {}}, unguessable_tag(), now, {}};
+    if (claim) {
+        fresh.challenged_at = claim->challenged_at;
+        return *claim = fresh;
+    }
+    if (claims_.size() == MAX_CLAIMS)
+        claims_.erase(std::ranges::min_element(claims_, {}, &ip_claim::heard_at));
+    return claims_.emplace_back(fresh);
 }
 
 // Only the master, speaking from where it plays, introduces others. It repeats its request, so the answer can wait
-// until the other machine has been reached, and a repeat does not greet that machine again.
+// until the other machine has been reached; a repeat does not greet that machine again, nor start again greetings that
+// have been given up, which stay so until the introduction is forgotten or names new addresses.
 void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& from) {
     ip_peer* sender = find_byid(received.sender);
     if (!sender || !sender->answered || sender->good_address != from)
@@ -373,16 +403,19 @@ void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& fr
         other->introduced_at = timer_get_fixed_seconds();
     }
     other->version = received.subject.version;
-    if (other->addrs.add(received.subject.addrs) && other->good_address)
+    const bool tells_more = other->addrs.add(received.subject.addrs);
+    if (tells_more && other->good_address)
         other->in_doubt = true;
     if (other->answered && !other->in_doubt) {
         send_to(from, make_relay_handshake(other->introduction(), HANDSHAKE_RELAYED));
     } else {
         ip_handshake& greeting = other->info_handshake();
-        const bool was_pending = greeting.state & HANDSHAKE_PENDING;
-        greeting.addstate(HANDSHAKE_PENDING);
-        if (!was_pending)
+        if (tells_more && greeting.state & HANDSHAKE_FAILED)
+            greeting.setstate(HANDSHAKE_DONE); // addresses not yet tried
+        if (!(greeting.state & (HANDSHAKE_PENDING | HANDSHAKE_FAILED))) {
+            greeting.addstate(HANDSHAKE_PENDING);
             other->send_handshake(greeting);
+        }
     }
 }
 

@@ -3,19 +3,25 @@
 //
 // Anybody can send a handshake under any id, so an address is believed to be a peer's only once it has answered a
 // request of ours; and once a peer has answered, another address that answers under its id takes its place only after
-// the peer has been silent at its own for longer than a live peer ever is. That is all that the requests prove: a
-// machine that can receive at an address can answer for it, and one whose peer has fallen silent can take its id.
+// the game has counted that player gone, if it was one, and the peer has been silent at its own address for longer
+// than a live peer ever is. That is all that the requests prove: a machine that can receive at an address can answer
+// for it, and one whose peer has left and fallen silent can take its id.
 //
 // An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
-// sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer;
-// the game's answer to a question of its may be larger (udp_driver.cpp). The only other datagrams that go to such an
-// address are greetings, when the player types it or the master names it as a joiner's. What an address claims before
-// it answers is kept in a small table, which forgets it once that address has been silent for some seconds, or claims
-// another id.
+// sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer,
+// whatever ids it claims; the game's answer to a question of its may be larger (udp_driver.cpp). The only other
+// datagrams that go to such an address are greetings, when the player types it or when the master names it: to the
+// players as a joiner's, and to a joiner as a player's. What an address claims before it answers is kept in a small
+// table, which forgets it once that address has been silent for some seconds, and where a new address takes the place
+// of the one heard from least recently when the table is full. A joiner whose claim has gone that way, or lapsed while
+// the player read the game's page, makes it again with its next join request.
 #pragma once
 
+#include "main/game/player.h"
 #include "net/drivers/udp_handshake.h"
+#include "net/protocol/records.h"
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <memory>
@@ -42,7 +48,7 @@ struct ip_peer : ip_identity {
 
     // Each is made when it is first asked for; a new relay is pending.
     ip_handshake& info_handshake();
-    ip_handshake& relay_about(const ip_peer& other);
+    ip_handshake& relay_about(const ip_peer& other, bool draws_tag);
 
     // To the good address or, while there is none or it is in doubt, to all.
     void send_handshake(ip_handshake& handshake) const;
@@ -69,6 +75,9 @@ public:
     // Any datagram of `size` bytes. A game datagram from an address that claims to be a peer may bring it the request
     // that it must answer, at the next poll, unless the game has answered that datagram itself in the meantime.
     void heard_from(const ip_addr& address, size_t size, bool is_game_data);
+    // A game datagram of `size` bytes from that address, which says that it comes from the peer with that id; a claim,
+    // as a handshake would make.
+    void claim_from(const ip_addr& address, const NodeAddress& id, size_t size);
     void replied_to(const ip_addr& address);
     void send_due_challenge();
 
@@ -87,6 +96,9 @@ private:
     void take_claim(const ip_handshake& received, const ip_addr& from, size_t size);
     void receive_relay(const ip_handshake& received, const ip_addr& from);
     void forget_strangers();
+    void forget_lapsed_claims();
+    template <class Doomed> void forget_peers_if(Doomed doomed);
+    ip_claim& claim_at(const ip_addr& address, const NodeAddress& id);
     bool make_room();
 
     std::map<NodeAddress, std::unique_ptr<ip_peer>> peers_;
@@ -97,6 +109,15 @@ private:
 };
 
 extern ip_peer_list peer_list;
+
+// The game's players, as its record counts them: the slots past its first numplayers hold whatever an earlier game or
+// record left there, and a player that has gone is out.
+template <class Visit> void for_each_game_player(Visit visit) {
+    for (int i = 0; i < std::min<int>(Netgame.numplayers, MAX_NET_PLAYERS); ++i)
+        if (Netgame.players[i].connected != CONNECT_GONE)
+            visit(i, Netgame.players[i].node);
+}
+bool is_in_game(const NodeAddress& id);
 
 // To the peer's good address once it has answered; -1 otherwise.
 int ip_sendtoid(const NodeAddress& id, std::span<const uint8_t> datagram);

@@ -6,6 +6,7 @@
 #include "main/data/text.h"
 #include "main/game/player.h"
 #include "main/game/saved_game.h"
+#include "main/game/screen.h"
 #include "main/game/sequence.h"
 #include "main/menus/bindings.h"
 #include "main/multi/chat.h"
@@ -13,9 +14,11 @@
 #include "main/pilot/pilot.h"
 #include "main/pilot/weapon_order.h"
 #include "support/front_end.h"
+#include "support/process.h"
 #include "support/screen_text.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -70,25 +73,22 @@ TEST_F(PlayerFileTest, ReadsEveryVersion) {
     }
 }
 
-TEST_F(PlayerFileTest, ADamagedFileIsNeverOverwritten) {
+TEST_F(PlayerFileTest, ADamagedFileIsAnnouncedAndNeverOverwritten) {
     const std::string good = PilotFile{.used_slot = 1}.bytes();
-    std::vector<std::pair<std::string, bool>> cases{
-        {"XLPK" + good.substr(4), true},           {PilotFile{.count = -1}.bytes(), true},
-        {PilotFile{.count = 5001}.bytes(), true},  {PilotFile{.version = 3}.bytes(), true},
-        {PilotFile{.version = 9}.bytes(), true},   {PilotFile{.version = 7, .padding = 1}.bytes(), true},
-        {PilotFile{.count = 5000}.bytes(), false},
-    };
+    std::vector<std::string> cases{"XLPK" + good.substr(4),          PilotFile{.count = -1}.bytes(),
+                                   PilotFile{.count = 5001}.bytes(), PilotFile{.version = 3}.bytes(),
+                                   PilotFile{.version = 9}.bytes(),  PilotFile{.version = 7, .padding = 1}.bytes(),
+                                   PilotFile{.count = 5000}.bytes()};
     for (const size_t length : {0, 19, 25, 900, 1800, 2000, 2261})
-        cases.emplace_back(good.substr(0, length), false);
+        cases.push_back(good.substr(0, length));
 
-    for (const auto& [file, announced] : cases) {
+    for (const std::string& file : cases) {
         SCOPED_TRACE(file.size());
         put_file("ray.plr", file);
         int result = 0;
         game.call([&] { result = set_highest_level(9); });
-        EXPECT_EQ(game.call_finished(), !announced);
-        if (announced)
-            game.type(KEY_ENTER);
+        EXPECT_FALSE(game.call_finished());
+        game.type(KEY_ENTER);
         EXPECT_NE(result, 0);
         EXPECT_TRUE(file_contents("ray.plr") == file);
     }
@@ -155,6 +155,30 @@ TEST_F(PlayerFileTest, AnOldPositionBecomesASavedGameUnlessItsSlotIsTaken) {
     EXPECT_EQ(Current_level_num, 2);
 }
 
+TEST_F(PlayerFileTest, TakesOnlyAResolutionThatCanBeDrawn) {
+    write_player_file();
+    // The game's modes run from 320 by 100 to 1600 by 1200.
+    for (const auto& [width, height, taken] : {std::tuple{64, 480, false},
+                                               {1, 1, false},
+                                               {2, 480, false},
+                                               {319, 200, false},
+                                               {320, 99, false},
+                                               {320, 100, true},
+                                               {1600, 1200, true},
+                                               {1601, 1200, false},
+                                               {1600, 1201, false},
+                                               {32040, 240, false}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const std::string options =
+            "[resolution]\nwidth=" + std::to_string(width) + "\nheight=" + std::to_string(height) + "\n[end]\n";
+        put_file("ray.svt", options);
+        const int before = Game_screen_mode;
+        ASSERT_EQ(read_player_file(), 0);
+        EXPECT_EQ(Game_screen_mode, taken ? int(make_screen_mode(width, height)) : before);
+        EXPECT_EQ(file_contents("ray.svt"), options);
+    }
+}
+
 TEST_F(PlayerFileTest, FilesGoByThePilotAndNotByADemosCallsign) {
     local_player().name[0] = 'Z';
     write_player_file();
@@ -162,6 +186,48 @@ TEST_F(PlayerFileTest, FilesGoByThePilotAndNotByADemosCallsign) {
     write_player_file();
     EXPECT_EQ(find_files("*.plr"), (std::vector<std::string>{"a.plr", "ray.plr"}));
     EXPECT_FALSE(file_exists(".plr"));
+}
+
+// Started with a damaged file of the pilot "A", the game says so or reads what it can, and goes on to its main menu.
+TEST(DamagedPilotFile, IsRefusedOrReadAsTheKeyboardAndLeftAsItIs) {
+    constexpr size_t FIRST_DESCRIPTION = 30, CONTROL_TYPE = 2260; // with one mission's level
+    constexpr const char* REFUSAL = "Error invalid or unknown\nplayerfile-size";
+    run_in_child([] { GameInMenu{}; });
+    std::string good = file_contents("a.plr");
+    ASSERT_EQ(good.size(), CONTROL_TYPE + 2);
+    good.replace(FIRST_DESCRIPTION, 4, "Old", 4); // a position that a sound file would turn into a saved game
+    const auto inserted = [&](size_t offset, std::string_view bytes) {
+        return good.substr(0, offset) + std::string(bytes) + good.substr(offset);
+    };
+    std::string unknown_type = good;
+    unknown_type[CONTROL_TYPE] = 7;
+
+    for (const auto& [damage, file, refused] : {std::tuple{"unknown control type", unknown_type, false},
+                                                {"a byte inserted", inserted(1000, "x"), true},
+                                                {"two bytes inserted in the levels", inserted(29, "AA"), true},
+                                                {"cut short", good.substr(0, 2000), true},
+                                                {"cut inside its header", good.substr(0, 10), true},
+                                                {"too long", good + '\0', true}}) {
+        SCOPED_TRACE(damage);
+        put_file("a.plr", file);
+        const ProcessResult run = run_in_child([&] {
+            {
+                GameDriver game({"-pilot", "a.plr"});
+                game.wait(200);
+                EXPECT_EQ(screen_shows(REFUSAL), refused);
+                if (refused)
+                    game.tap(BUTTON_B);
+                game.wait(1000);
+                EXPECT_TRUE(screen_shows("CPU SPEED"));
+                EXPECT_FALSE(game.has_ended());
+                EXPECT_EQ(Config_control_type, CONTROL_KEYBOARD);
+            }
+            std::exit(testing::Test::HasFailure());
+        });
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(file_contents("a.plr") == file);
+        EXPECT_FALSE(file_exists("a.sg0"));
+    }
 }
 
 } // namespace

@@ -207,7 +207,6 @@ TEST_F(Udp, ReachesAThirdMachineWhenAPlayerAsksAndThenSaysSo) {
 }
 
 TEST_F(Udp, AdmitsAJoinerOnceBothSidesHaveReachedEachOther) {
-    EXPECT_FALSE(asks_to_join(*peer));
     deliver(*peer, info(1, PEER));
     EXPECT_EQ(peer->receive()->bytes[STATE], 2);
     EXPECT_FALSE(asks_to_join(*peer)) << "its address has not answered";
@@ -343,7 +342,7 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     EXPECT_TRUE(drain(stranger).empty());
 
     Netgame.numplayers = 1;
-    Netgame.players[0].connected = CONNECT_GONE;
+    Netgame.players[0].connected = Players[0].connected = CONNECT_GONE;
     deliver(stranger, relay(1, STRANGER, OTHER, OTHER_PORT));
     EXPECT_FALSE(greeted()) << "introduced by a slot left over past the game's players";
 
@@ -357,12 +356,12 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
 }
 
 // A master that asks again and again to reach a machine that never answers gets it greeted as often as one request
-// would, and a joiner that it never announces is forgotten.
+// would, also after the greetings are given up, and a joiner that it never announces is forgotten.
 TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
     meet(*peer, PEER);
     play(0, PEER);
-    for (int second = 0; second <= 30; ++second) {
-        if (second % 2 == 0)
+    for (int second = 0; second < 99; ++second) {
+        if (second % 3 == 0)
             deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
         let_seconds_pass(1);
     }
@@ -422,6 +421,8 @@ TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
         EXPECT_FALSE(peer_list.find_byid(invented(n))) << n;
 
     // Whatever answers under the last id is known by it alone; a claim that is not answered soon is forgotten.
+    let_seconds_pass(1);
+    drain(stranger);
     deliver(stranger, info(0, invented(5000)));
     const Bytes asked = stranger.receive()->bytes;
     let_seconds_pass(11);
@@ -562,4 +563,116 @@ TEST_F(Udp, ARelayFromAStrangerSendsNothingToTheAddressesThatItNames) {
         elsewhere += drain(socket).size();
     EXPECT_EQ(elsewhere, 0u);
     EXPECT_LE(drain(stranger).size(), 2u);
+}
+
+// A joiner greets once, when the player types the host, and may then read the game's page for as long as the player
+// likes, while other addresses push its claim out of the table; it claims again with its join request.
+TEST_F(Udp, AJoinerGetsInHoweverLongItReadsTheGamesPage) {
+    std::deque<LoopbackSocket> crowd;
+    for (uint16_t port = 42000; port < 42016; ++port)
+        crowd.emplace_back(port, STRANGER_HOST);
+    const auto crowd_speaks = [&](uint8_t round) {
+        for (uint8_t n = 0; n < crowd.size(); ++n)
+            deliver(crowd[n], info(0, NodeAddress{9, 9, 9, 9, round, n}));
+    };
+    for (const auto& [pause, crowded] : {std::pair{5, false}, {11, false}, {0, true}, {11, true}}) {
+        const uint16_t port = 40010 + pause + crowded;
+        const NodeAddress id{5, 5, 5, 5, 5, uint8_t(port)};
+        const LoopbackSocket joiner(port);
+        deliver(joiner, info(1, id));
+        joiner.send(OWN_PORT, game_data(Bytes(24, 65))); // it asks for the game, which is answered
+        next_packet();
+        ipx_send_reply_packet_data(Bytes(480, 66), null_network, id);
+        next_packet();
+        drain(joiner);
+        for (int second = 0; second < pause; ++second) {
+            if (crowded)
+                crowd_speaks(uint8_t(second));
+            let_seconds_pass(1);
+        }
+        bool admitted = false;
+        for (int request = 0; request < 3 && !admitted; ++request) {
+            if (crowded)
+                crowd_speaks(uint8_t(100 + request));
+            joiner.send(OWN_PORT, game_data(Bytes(30, 71)));
+            next_packet();
+            admitted = ipx_check_ready_to_join({}, id);
+            answer_all(joiner, id);
+            let_seconds_pass(2);
+        }
+        EXPECT_TRUE(admitted) << "after " << pause << " s on the page, crowded " << crowded;
+        for (const LoopbackSocket& socket : crowd)
+            EXPECT_LE(drain(socket).size(), size_t(pause + 4)) << "more than one a second asks to answer";
+    }
+}
+
+// While a level starts the master only listens and the players wait, silent towards each other for longer than ten
+// seconds; a stranger who has the ids from the game's page must not take one over then. A slot past the game's players
+// holds nobody.
+TEST_F(Udp, APlayersAddressIsKeptUntilTheGameCountsItGone) {
+    for (const auto& [numplayers, state, kept] :
+         {std::tuple{2, CONNECT_PLAYING, true}, {1, CONNECT_PLAYING, false}, {2, CONNECT_GONE, false}}) {
+        const uint8_t n = uint8_t(numplayers + state);
+        const NodeAddress id{4, 4, 4, 4, 4, n};
+        const LoopbackSocket player(40020 + n), stranger(40030 + n, STRANGER_HOST);
+        meet(player, id);
+        play(1, id);
+        Netgame.players[1].connected = Players[1].connected = state;
+        Netgame.numplayers = numplayers;
+        let_seconds_pass(15);
+        meet(stranger, id);
+        ipx_send_internetwork_packet_data(Bytes{8}, null_network, id);
+        EXPECT_EQ(bool(player.receive()), kept) << numplayers << " players, slot 1 " << int(state);
+        EXPECT_EQ(bool(stranger.receive()), !kept);
+    }
+}
+
+// Each new id from one address used to leave relays about it on every player, resent and redrawn without end.
+TEST_F(Udp, InventedJoinersLeaveNoRelaysBehind) {
+    meet(*peer, PEER);
+    Netgame.numplayers = 2;
+    play(0, ipx_get_my_local_address()); // this machine is the master
+    play(1, PEER);
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    kv_srand(1234);
+    const int undisturbed = kv_rand();
+    kv_srand(1234);
+    for (uint8_t n = 0; n < 40; ++n) {
+        const NodeAddress id{9, 9, 9, 9, 9, n};
+        meet(stranger, id);
+        stranger.send(OWN_PORT, game_data(Bytes(30, 71)));
+        next_packet();
+        EXPECT_FALSE(ipx_check_ready_to_join({}, id));
+        let_seconds_pass(1);
+    }
+    EXPECT_EQ(kv_rand(), undisturbed) << "drew for a joiner who is not in the game";
+    EXPECT_LE(peer_list.find_byid(PEER)->handshakes.size(), 2u);
+    EXPECT_LE(ip_pending_mark::count(), 2);
+    drain(*peer);
+    let_seconds_pass(3);
+    EXPECT_LE(drain(*peer).size(), 1u) << "relays within 3 s";
+}
+
+// One machine asking from many ports used to hide the game from everybody else for as long as it went on; each address
+// is still answered at most once a second.
+TEST_F(Udp, ManyAskersHideTheGameFromNobody) {
+    std::deque<LoopbackSocket> askers;
+    const auto asks = [&](const LoopbackSocket& asker) {
+        asker.send(OWN_PORT, game_data(Bytes(24, 65)));
+        next_packet();
+        ipx_send_reply_packet_data(Bytes(480, 66), null_network, STRANGER);
+        return drain(asker).size();
+    };
+    for (uint16_t port = 43000; port < 43100; ++port)
+        EXPECT_EQ(asks(askers.emplace_back(port, STRANGER_HOST)), 1u);
+    EXPECT_EQ(asks(*peer), 1u) << "a browser's question went unanswered";
+    EXPECT_EQ(asks(askers.front()), 0u) << "answered twice within the second";
+}
+
+// An address that changes the id that it claims is asked to answer no more often.
+TEST_F(Udp, AnAddressIsAskedToAnswerAtMostOnceASecond) {
+    const LoopbackSocket stranger(STRANGER_PORT, STRANGER_HOST);
+    for (int n = 0; n < 20; ++n)
+        deliver(stranger, info(0, n % 2 ? PEER : OTHER));
+    EXPECT_EQ(std::ranges::count_if(drain(stranger), [](const Bytes& sent) { return sent[STATE] & 1; }), 1);
 }

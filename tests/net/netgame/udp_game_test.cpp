@@ -333,6 +333,16 @@ TEST_F(UdpGame, ThoseTurnedAwayAreToldWhyAndCanJoinAnotherGame) {
     EXPECT_TRUE(gets_in(unticked));
 }
 
+// The player may read the game's page for as long as they like before they join.
+TEST_F(UdpGame, AJoinerWhoReadsTheGamesPageForLongGetsIn) {
+    lab.start_game<2>();
+    Machine& third = lab.add_machine();
+    third.ask_udp_host("127.0.0.1");
+    lab.wait(11'000);
+    third.type({KEY_UP, KEY_ENTER});
+    EXPECT_TRUE(gets_in(third));
+}
+
 TEST_F(UdpGame, UnreachableHostsAreReported) {
     Machine& lonely = lab.add_machine();
     for (const auto& [address, report] :
