@@ -601,23 +601,28 @@ private:
             own_deaths_[i] += ON(*machines[i], take_own_deaths());
     }
 
+    // The machines play on while they are read one after another, and a ship may still die meanwhile, if only on its
+    // own bomb. A death reaches the others only after its victim's machine has counted it, so what they have seen is
+    // read first and the victims' own counts after: no death that is told once can then look like one told twice.
     void count_deaths_counted_twice() {
+        std::vector<std::pair<std::string, std::string>> seen_by; // each machine in the game, and the deaths it saw
+        for (Machine* machine : machines)
+            if (is_in_game(*machine))
+                seen_by.emplace_back(ON(*machine, std::string(local_player().name)), ON(*machine, deaths_seen()));
         tally_own_deaths();
         std::map<std::string, int> truth;
         for (size_t i = 0; i < machines.size(); ++i)
             truth[ON(*machines[i], std::string(local_player().name))] = own_deaths_[i];
-        for (Machine* machine : machines)
-            if (is_in_game(*machine))
-                for (std::istringstream seen(ON(*machine, deaths_seen())); seen;) {
-                    std::string name;
-                    int deaths = 0;
-                    if (seen >> name >> deaths && deaths > truth[name]) {
-                        figures_.deaths_counted_twice += deaths - truth[name];
-                        std::printf("after %d s %s has seen %s die %d times, not %d\n", elapsed_ms_ / 1000,
-                                    ON(*machine, std::string(local_player().name)).c_str(), name.c_str(), deaths,
-                                    truth[name]);
-                    }
+        for (const auto& [seer, deaths_it_saw] : seen_by)
+            for (std::istringstream seen(deaths_it_saw); seen;) {
+                std::string name;
+                int deaths = 0;
+                if (seen >> name >> deaths && deaths > truth[name]) {
+                    figures_.deaths_counted_twice += deaths - truth[name];
+                    std::printf("after %d s %s has seen %s die %d times, not %d\n", elapsed_ms_ / 1000, seer.c_str(),
+                                name.c_str(), deaths, truth[name]);
                 }
+            }
     }
 
     // Each gets one try. Returns how many were absent.
