@@ -55,6 +55,10 @@ struct Udp : testing::Test {
         use_virtual_clock();
         set_arguments({"-ip_baseport", "10", "-ip_myaddr", "127.0.3.4"});
         ASSERT_EQ(ipx_set_driver("ip"), 0);
+        // A test of its own starts with no game, also when the tests share a process.
+        Netgame = {};
+        Players = {};
+        Player_num = 0;
         Netgame.numplayers = N_players = MAX_NET_PLAYERS; // the players that a test names are in the game
         peer.emplace(PEER_PORT);
         other.emplace(OTHER_PORT);
