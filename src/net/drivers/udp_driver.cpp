@@ -150,8 +150,8 @@ bool ipx_ip_general_PacketReady() {
     return arch_ip_PacketReady();
 }
 
-// An introduction that was given up on starts over with the joiner's next request, as a greeting does when it is asked
-// for again; otherwise that joiner could never be let in.
+// An introduction that was given up on starts over with the joiner's next request, which comes every few seconds from
+// the joiner's own address; otherwise that joiner could never be let in.
 bool relay_is_done(ip_peer& to, const ip_peer& about, bool draws_tag) {
     ip_handshake& relay = to.relay_about(about, draws_tag);
     if (relay.state & HANDSHAKE_FAILED)

@@ -29,7 +29,12 @@ constexpr size_t MAX_CLAIMS = 16;
 // Longer than a greeting's eleven sends, three seconds apart.
 constexpr fix INTRODUCTION_LIFETIME = 45_fx;
 
-// Far more than a game has players; beyond it, one that is out of the game and idle makes room.
+// A greeting given up on starts again with the master's next introduction once it has rested this long, so that a
+// joiner that could not be reached at first still gets in, while an introduction repeated without end brings each
+// address no more than eleven greetings in about 43 s.
+constexpr fix GREETING_REST = 10_fx;
+
+// Far more than a game has players; beyond it, one that is out of the game makes room.
 constexpr size_t MAX_PEERS = 64;
 
 // The game's generator starts from the clock and can be followed from the tags that it makes; a tag that an address
@@ -59,10 +64,12 @@ void resend_due_handshakes(ip_peer& peer, fix now) {
     for (ip_handshake& handshake : peer.handshakes) {
         if (!(handshake.state & HANDSHAKE_PENDING) || (handshake.send_count > 0 && now - handshake.next_send <= 0))
             continue;
-        if (handshake.send_count < MAX_SENDS)
+        if (handshake.send_count < MAX_SENDS) {
             peer.send_handshake(handshake);
-        else
+        } else {
             handshake.setstate(HANDSHAKE_FAILED);
+            handshake.next_send = now + GREETING_REST; // it starts again no sooner
+        }
     }
 }
 
@@ -70,13 +77,15 @@ void send_to(const ip_addr& address, const ip_handshake& handshake) {
     ip_sendtoca(address, encode_handshake(handshake));
 }
 
-// Only ever in reply to a datagram of `size` bytes from that address, no larger, and at most once a second.
-void challenge(ip_claim& claim, size_t size) {
+// Only ever in reply to a datagram of `size` bytes from that address, no larger, and at most once a second. Returns
+// whether it went.
+bool challenge(ip_claim& claim, size_t size) {
     const fix now = timer_get_fixed_seconds();
     if (size < BARE_INFO_SIZE || (claim.challenged_at && now - *claim.challenged_at < CHALLENGE_INTERVAL))
-        return;
+        return false;
     send_to(claim.address, make_info_handshake(HANDSHAKE_PENDING, claim.tag, size));
     claim.challenged_at = now;
+    return true;
 }
 
 // Where send_handshake sends.
@@ -349,14 +358,20 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
 }
 
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
-// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator.
+// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator. A machine that
+// the master has introduced and that greets from an address that no greeting of ours reaches, such as one behind a
+// router that translates addresses, is asked to answer there rather than answered, since otherwise it is never
+// reached; it is answered when it greets again, every three seconds.
 void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
     ip_claim& claim = claim_at(from, received.sender);
     claim.claimant.version = received.sender_version;
     claim.claimant.addrs.add(received.subject.addrs);
-    if (received.state & HANDSHAKE_PENDING)
+    const ip_peer* introduced = find_byid(received.sender);
+    const bool to_reach = introduced && introduced->introduced_at && !is_greeted_at(*introduced, from);
+    const bool asks = received.state & HANDSHAKE_PENDING;
+    if (asks && !(to_reach && challenge(claim, size)))
         send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
-    else
+    else if (!asks)
         challenge(claim, size);
 }
 
@@ -379,8 +394,8 @@ ip_claim& ip_peer_list::claim_at(const ip_addr& address, const NodeAddress& id) 
 }
 
 // Only the master, speaking from where it plays, introduces others. It repeats its request, so the answer can wait
-// until the other machine has been reached; a repeat does not greet that machine again, nor start again greetings that
-// have been given up, which stay so until the introduction is forgotten or names new addresses.
+// until the other machine has been reached; a repeat does not greet that machine again while the greeting goes on, and
+// starts again one that has been given up only once it has rested, or when the introduction names new addresses.
 void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& from) {
     ip_peer* sender = find_byid(received.sender);
     if (!sender || !sender->answered || sender->good_address != from)
@@ -410,8 +425,8 @@ void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& fr
         send_to(from, make_relay_handshake(other->introduction(), HANDSHAKE_RELAYED));
     } else {
         ip_handshake& greeting = other->info_handshake();
-        if (tells_more && greeting.state & HANDSHAKE_FAILED)
-            greeting.setstate(HANDSHAKE_DONE); // addresses not yet tried
+        if (greeting.state & HANDSHAKE_FAILED && (tells_more || timer_get_fixed_seconds() - greeting.next_send >= 0))
+            greeting.setstate(HANDSHAKE_DONE); // addresses not yet tried, or tried long enough ago
         if (!(greeting.state & (HANDSHAKE_PENDING | HANDSHAKE_FAILED))) {
             greeting.addstate(HANDSHAKE_PENDING);
             other->send_handshake(greeting);

@@ -370,10 +370,64 @@ TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
         let_seconds_pass(1);
     }
     let_seconds_pass(50);
-    EXPECT_EQ(drain(*other).size(), 11u);
+    // Eleven sends four seconds apart, given up at 45 s, a rest until 55 s, and eleven more from the introduction at 57
+    // s.
+    EXPECT_EQ(drain(*other).size(), 22u);
     EXPECT_TRUE(drain(*peer).empty());
     meet(*peer, PEER); // any handshake
     EXPECT_FALSE(peer_list.find_byid(OTHER));
+}
+
+// A joiner whose first greetings were all lost used to be greeted never again, since the master's introductions kept
+// it from being forgotten.
+TEST_F(Udp, AJoinerOutOfReachAtFirstIsReachedLater) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    std::optional<int> reached_at;
+    for (int second = 0; second < 90 && !reached_at; ++second) {
+        if (second % 3 == 0) {
+            deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
+            for (const Bytes& sent : drain(*peer))
+                if (sent[TYPE] == 2 && sent[STATE] == 0x40)
+                    reached_at = second;
+        }
+        if (second < 50)
+            drain(*other); // lost on the way
+        else
+            answer_all(*other, OTHER);
+        let_seconds_pass(1);
+    }
+    ASSERT_TRUE(reached_at) << "never reached";
+    EXPECT_LE(*reached_at, 60);
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({8}));
+}
+
+// A router may give a joiner an address that it does not know itself by, so that the master names others; a player
+// used to answer its greetings from there and never reach it, and so the joiner was never let in.
+TEST_F(Udp, AJoinerThatGreetsFromAnAddressNotNamedIsReachedThere) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    const LoopbackSocket joiner(STRANGER_PORT, STRANGER_HOST);
+    bool reached = false;
+    for (int second = 0; second < 15 && !reached; ++second) {
+        if (second % 3 == 0) {
+            deliver(joiner, handshake(1, 1, OTHER, 0x55).u8(1).append(entry(1, 40009))); // its greeting
+            deliver(*peer, relay(1, PEER, OTHER, 40009));                                // where nothing listens
+            for (const Bytes& sent : drain(*peer))
+                reached |= sent[TYPE] == 2 && sent[STATE] == 0x40;
+        }
+        next_packet();
+        const std::vector<Bytes> back = drain(joiner);
+        EXPECT_LE(back.size(), 1u) << "for one datagram";
+        for (const Bytes& sent : back)
+            if (sent[STATE] & 1)
+                deliver(joiner, info(2, OTHER, tag_of(sent)));
+        let_seconds_pass(1);
+    }
+    ASSERT_TRUE(reached) << "never reached";
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(joiner.receive()->bytes, game_data({8}));
 }
 
 // A protocol machine names every interface that it has, and the master passes them all on.
@@ -608,6 +662,37 @@ TEST_F(Udp, AJoinerGetsInHoweverLongItReadsTheGamesPage) {
         for (const LoopbackSocket& socket : crowd)
             EXPECT_LE(drain(socket).size(), size_t(pause + 4)) << "more than one a second asks to answer";
     }
+}
+
+// One host with 63 ports used to fill the peer table with invented joiners, each waiting to be introduced, and a real
+// joiner then found no room.
+TEST_F(Udp, InventedJoinersGiveWayToARealOne) {
+    meet(*other, OTHER);
+    Netgame.numplayers = 2;
+    play(0, ipx_get_my_local_address()); // this machine is the master
+    play(1, OTHER);
+    std::deque<LoopbackSocket> crowd;
+    for (uint16_t port = 44000; port < 44063; ++port) {
+        const NodeAddress id{9, 9, 9, 9, uint8_t(port >> 8), uint8_t(port)};
+        meet(crowd.emplace_back(port, STRANGER_HOST), id);
+        crowd.back().send(OWN_PORT, game_data(Bytes(30, 71)));
+        next_packet();
+        EXPECT_FALSE(ipx_check_ready_to_join({}, id));
+        next_packet();
+    }
+    meet(*peer, PEER);
+    bool admitted = false;
+    for (int request = 0; request < 5 && !admitted; ++request) {
+        admitted = asks_to_join(*peer);
+        let_seconds_pass(2);
+        for (const auto& [socket, id, about, port] :
+             {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
+            for (const Bytes& sent : drain(*socket))
+                if (sent[TYPE] == 2 && sent[STATE] == 1 && std::equal(about.begin(), about.end(), sent.begin() + 18))
+                    deliver(*socket, relay(0x40, id, about, port));
+    }
+    EXPECT_TRUE(admitted);
+    EXPECT_TRUE(peer_list.find_byid(OTHER)) << "a player gave way";
 }
 
 // While a level starts the master only listens and the players wait, silent towards each other for longer than ten
