@@ -32,8 +32,10 @@ constexpr size_t MAX_REPLIED_ADDRESSES = 512;
 struct Reply {
     ip_addr address;
     fix sent_at;
+    uint64_t order; // of the replies: many go out within one tick of the clock
 };
 std::vector<Reply> recent_replies;
+uint64_t replies_sent = 0;
 
 bool may_reply_to(const ip_addr& address) {
     const fix now = timer_get_fixed_seconds();
@@ -41,12 +43,11 @@ bool may_reply_to(const ip_addr& address) {
     if (known != recent_replies.end()) {
         if (fix_magnitude(now - known->sent_at) < REPLY_INTERVAL)
             return false;
-        known->sent_at = now;
+        *known = {address, now, ++replies_sent};
     } else if (recent_replies.size() < MAX_REPLIED_ADDRESSES) {
-        recent_replies.push_back({address, now});
+        recent_replies.push_back({address, now, ++replies_sent});
     } else {
-        const auto age = [&](const Reply& reply) { return reply.sent_at - now; };
-        *std::ranges::min_element(recent_replies, {}, age) = {address, now};
+        *std::ranges::min_element(recent_replies, {}, &Reply::order) = {address, now, ++replies_sent};
     }
     return true;
 }

@@ -55,11 +55,6 @@ const ip_handshake* find_info(const ip_peer& peer) {
     return found != peer.handshakes.end() ? &*found : nullptr;
 }
 
-bool has_pending(const ip_peer& peer) {
-    return std::ranges::any_of(peer.handshakes,
-                               [](const ip_handshake& handshake) { return handshake.state & HANDSHAKE_PENDING; });
-}
-
 void resend_due_handshakes(ip_peer& peer, fix now) {
     for (ip_handshake& handshake : peer.handshakes) {
         if (!(handshake.state & HANDSHAKE_PENDING) || (handshake.send_count > 0 && now - handshake.next_send <= 0))
@@ -104,6 +99,22 @@ bool answers_greeting(const ip_peer& peer, const ip_handshake& received, const i
 bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
     return peer.answered && peer.good_address != address &&
            (is_in_game(peer.id) || timer_get_fixed_seconds() - peer.last_heard <= PEER_SILENCE);
+}
+
+// Anybody can write a peer's address on a datagram, so the answer to a peer's request is no larger than the request,
+// and goes out at most once a second, as the one to a claimant does.
+void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& from, size_t size) {
+    ip_handshake& own = peer.info_handshake();
+    const fix now = timer_get_fixed_seconds();
+    const bool asks = received.state & HANDSHAKE_PENDING;
+    if (asks && peer.answered_at && now - *peer.answered_at < CHALLENGE_INTERVAL)
+        return;
+    own.tag = received.tag;
+    own.setstate(asks ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
+    if (!asks)
+        return;
+    peer.answered_at = now;
+    send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
 }
 
 // The master as this machine counts it: it is the one that admits players, and so the one that introduces them.
@@ -277,7 +288,9 @@ template <class Doomed> void ip_peer_list::forget_peers_if(Doomed doomed) {
         });
 }
 
-// Another id may need its place: the one heard from least recently among those out of the game and idle.
+// Another id may need its place: the one heard from least recently among those out of the game, whatever it waits for,
+// since anybody can make peers that wait for introductions without end. The game's players and the machines that the
+// player typed keep theirs.
 bool ip_peer_list::make_room() {
     if (peers_.size() < MAX_PEERS)
         return true;
@@ -285,7 +298,7 @@ bool ip_peer_list::make_room() {
     auto idlest = peers_.end();
     for (auto entry = peers_.begin(); entry != peers_.end(); ++entry) {
         const ip_peer& peer = *entry->second;
-        if (peer.typed || has_pending(peer) || is_in_game(peer.id))
+        if (peer.typed || is_in_game(peer.id))
             continue;
         if (idlest == peers_.end() || heard(peer) - heard(*idlest->second) < 0)
             idlest = entry;
@@ -341,20 +354,16 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
         if (is_live_elsewhere(*peer, from))
             return;
         settle_at(*peer, from);
-    } else if (!peer || !peer->answered || peer->good_address != from) {
+        peer->version = received.sender_version;
+        peer->addrs.add(received.subject.addrs);
+        reply_to_peer(*peer, received, from, size);
+    } else if (peer && peer->answered && peer->good_address == from) {
+        reply_to_peer(*peer, received, from, size); // what it tells of itself is no more than the source's word
+    } else {
         if (peer && !peer->good_address && peer->addrs.contains(from))
             peer->good_address = from; // typed, or given in an introduction; it has yet to answer
         take_claim(received, from, size);
-        return;
     }
-
-    peer->version = received.sender_version;
-    peer->addrs.add(received.subject.addrs);
-    ip_handshake& own = peer->info_handshake();
-    own.tag = received.tag;
-    own.setstate(received.state & HANDSHAKE_PENDING ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
-    if (own.state == HANDSHAKE_ANSWER)
-        send_to(from, own);
 }
 
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it

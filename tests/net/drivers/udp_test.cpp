@@ -359,9 +359,10 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     EXPECT_TRUE(greeted());
 }
 
-// A master that asks again and again to reach a machine that never answers gets it greeted as often as one request
-// would, also after the greetings are given up, and a joiner that it never announces is forgotten.
-TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
+// A master that asks again and again to reach a machine that never answers gets it greeted eleven times, and again
+// only after the greetings have been given up and have rested for ten seconds; a joiner that it never announces is
+// forgotten.
+TEST_F(Udp, RepeatedIntroductionsGreetAtAPaceAndAreForgotten) {
     meet(*peer, PEER);
     play(0, PEER);
     for (int second = 0; second < 99; ++second) {
@@ -743,7 +744,8 @@ TEST_F(Udp, InventedJoinersLeaveNoRelaysBehind) {
 }
 
 // One machine asking from many ports used to hide the game from everybody else for as long as it went on; each address
-// is still answered at most once a second.
+// is still answered at most once a second, also when more ask within one tick of the clock than the game keeps track
+// of, which used to let each newcomer displace the one before.
 TEST_F(Udp, ManyAskersHideTheGameFromNobody) {
     std::deque<LoopbackSocket> askers;
     const auto asks = [&](const LoopbackSocket& asker) {
@@ -752,10 +754,31 @@ TEST_F(Udp, ManyAskersHideTheGameFromNobody) {
         ipx_send_reply_packet_data(Bytes(480, 66), null_network, STRANGER);
         return drain(asker).size();
     };
-    for (uint16_t port = 43000; port < 43100; ++port)
+    for (uint16_t port = 43000; port < 43600; ++port) // more than the game keeps track of
         EXPECT_EQ(asks(askers.emplace_back(port, STRANGER_HOST)), 1u);
     EXPECT_EQ(asks(*peer), 1u) << "a browser's question went unanswered";
-    EXPECT_EQ(asks(askers.front()), 0u) << "answered twice within the second";
+    EXPECT_EQ(asks(askers.back()), 0u) << "answered twice within the second";
+}
+
+// A request that carried a player's address as its source used to be answered at once, every time, with all of this
+// machine's addresses, and to add those that it named to the player's, which a master passes on to others.
+TEST_F(Udp, ARequestFromAPlayersAddressIsAnsweredAtAPaceAndAddsNothing) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    const Bytes naming = handshake(1, 1, PEER).u8(1).append(entry(99, 9999));
+    std::vector<Bytes> answers;
+    for (int tenths = 0; tenths < 25; ++tenths) {
+        deliver(*peer, info(1, PEER, 0x66));
+        deliver(*peer, naming);
+        std::ranges::copy(drain(*peer), std::back_inserter(answers));
+        advance_clock(100);
+    }
+    EXPECT_EQ(answers.size(), 3u) << "one a second";
+    const Bytes expected = handshake(1, 2, ipx_get_my_local_address(), 0x66).u8(0); // as large as the request
+    EXPECT_TRUE(std::ranges::all_of(answers, [&](const Bytes& answer) { return answer == expected; }));
+    const ip_addr named{{127, 0, 0, 99}, 9999};
+    EXPECT_FALSE(peer_list.find_byid(PEER)->addrs.contains(named));
+    EXPECT_FALSE(peer_list.find_byid(PEER)->introduction().addrs.contains(named));
 }
 
 // An address that changes the id that it claims is asked to answer no more often.
