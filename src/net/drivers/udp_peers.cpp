@@ -88,11 +88,15 @@ bool is_greeted_at(const ip_peer& peer, const ip_addr& address) {
     return peer.good_address && !peer.in_doubt ? *peer.good_address == address : peer.addrs.contains(address);
 }
 
+// Whether a greeting of ours goes on to that address.
+bool is_being_greeted_at(const ip_peer& peer, const ip_addr& address) {
+    const ip_handshake* greeting = find_info(peer);
+    return greeting && greeting->state & HANDSHAKE_PENDING && is_greeted_at(peer, address);
+}
+
 // Whether the handshake brings back the tag of a greeting of ours that went to that address.
 bool answers_greeting(const ip_peer& peer, const ip_handshake& received, const ip_addr& from) {
-    const ip_handshake* greeting = find_info(peer);
-    return greeting && greeting->state & HANDSHAKE_PENDING && greeting->tag == received.tag &&
-           is_greeted_at(peer, from);
+    return is_being_greeted_at(peer, from) && find_info(peer)->tag == received.tag;
 }
 
 // Still heard where it answered, so no other address may take its place.
@@ -369,14 +373,14 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
 // is there. Neither is larger than what it sent, and neither takes a draw from the game's generator. A machine that
 // the master has introduced and that greets from an address that no greeting of ours reaches, such as one behind a
-// router that translates addresses, is asked to answer there rather than answered, since otherwise it is never
-// reached; it is answered when it greets again, every three seconds.
+// router that translates addresses or one whose greetings from us were lost, is asked to answer there rather than
+// answered, since otherwise it is never reached; it is answered when it greets again, every three seconds.
 void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
     ip_claim& claim = claim_at(from, received.sender);
     claim.claimant.version = received.sender_version;
     claim.claimant.addrs.add(received.subject.addrs);
     const ip_peer* introduced = find_byid(received.sender);
-    const bool to_reach = introduced && introduced->introduced_at && !is_greeted_at(*introduced, from);
+    const bool to_reach = introduced && introduced->introduced_at && !is_being_greeted_at(*introduced, from);
     const bool asks = received.state & HANDSHAKE_PENDING;
     if (asks && !(to_reach && challenge(claim, size)))
         send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
