@@ -31,7 +31,7 @@ constexpr fix INTRODUCTION_LIFETIME = 45_fx;
 
 // A greeting given up on starts again with the master's next introduction once it has rested this long, so that a
 // joiner that could not be reached at first still gets in, while an introduction repeated without end brings each
-// address no more than eleven greetings in about 43 s.
+// address eleven greetings and then at least this long a rest, over and over.
 constexpr fix GREETING_REST = 10_fx;
 
 // Far more than a game has players; beyond it, one that is out of the game makes room.
@@ -108,11 +108,11 @@ bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
 // Anybody can write a peer's address on a datagram, so the answer to a peer's request is no larger than the request,
 // and goes out at most once a second, as the one to a claimant does.
 void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& from, size_t size) {
-    ip_handshake& own = peer.info_handshake();
     const fix now = timer_get_fixed_seconds();
     const bool asks = received.state & HANDSHAKE_PENDING;
     if (asks && peer.answered_at && now - *peer.answered_at < CHALLENGE_INTERVAL)
         return;
+    ip_handshake& own = peer.info_handshake();
     own.tag = received.tag;
     own.setstate(asks ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
     if (!asks)

@@ -17,8 +17,8 @@
 // table, which forgets it once that address has been silent for some seconds, and where a new address takes the place
 // of the one heard from least recently when the table is full. A joiner whose claim has gone that way, or lapsed while
 // the player read the game's page, makes it again with its next join request. The peers are kept in a table too, where
-// those out of the game give way to a new one, whatever they wait for, so that no number of invented joiners keeps a
-// real one out.
+// those out of the game give way to a new one, least recently heard first, whatever they wait for: a joiner, heard
+// every few seconds, is kept out only by more addresses than the table holds that each speak more often.
 #pragma once
 
 #include "main/game/player.h"
