@@ -32,8 +32,10 @@ constexpr size_t MAX_REPLIED_ADDRESSES = 512;
 struct Reply {
     ip_addr address;
     fix sent_at;
+    uint64_t order; // of the replies: many go out within one tick of the clock
 };
 std::vector<Reply> recent_replies;
+uint64_t replies_sent = 0;
 
 bool may_reply_to(const ip_addr& address) {
     const fix now = timer_get_fixed_seconds();
@@ -41,12 +43,11 @@ bool may_reply_to(const ip_addr& address) {
     if (known != recent_replies.end()) {
         if (fix_magnitude(now - known->sent_at) < REPLY_INTERVAL)
             return false;
-        known->sent_at = now;
+        *known = {address, now, ++replies_sent};
     } else if (recent_replies.size() < MAX_REPLIED_ADDRESSES) {
-        recent_replies.push_back({address, now});
+        recent_replies.push_back({address, now, ++replies_sent});
     } else {
-        const auto age = [&](const Reply& reply) { return reply.sent_at - now; };
-        *std::ranges::min_element(recent_replies, {}, age) = {address, now};
+        *std::ranges::min_element(recent_replies, {}, &Reply::order) = {address, now, ++replies_sent};
     }
     return true;
 }
@@ -150,8 +151,8 @@ bool ipx_ip_general_PacketReady() {
     return arch_ip_PacketReady();
 }
 
-// An introduction that was given up on starts over with the joiner's next request, as a greeting does when it is asked
-// for again; otherwise that joiner could never be let in.
+// An introduction that was given up on starts over with the joiner's next request, which comes every few seconds from
+// the joiner's own address; otherwise that joiner could never be let in.
 bool relay_is_done(ip_peer& to, const ip_peer& about, bool draws_tag) {
     ip_handshake& relay = to.relay_about(about, draws_tag);
     if (relay.state & HANDSHAKE_FAILED)

@@ -29,7 +29,12 @@ constexpr size_t MAX_CLAIMS = 16;
 // Longer than a greeting's eleven sends, three seconds apart.
 constexpr fix INTRODUCTION_LIFETIME = 45_fx;
 
-// Far more than a game has players; beyond it, one that is out of the game and idle makes room.
+// A greeting given up on starts again with the master's next introduction once it has rested this long, so that a
+// joiner that could not be reached at first still gets in, while an introduction repeated without end brings each
+// address eleven greetings and then at least this long a rest, over and over.
+constexpr fix GREETING_REST = 10_fx;
+
+// Far more than a game has players; beyond it, one that is out of the game makes room.
 constexpr size_t MAX_PEERS = 64;
 
 // The game's generator starts from the clock and can be followed from the tags that it makes; a tag that an address
@@ -50,19 +55,16 @@ const ip_handshake* find_info(const ip_peer& peer) {
     return found != peer.handshakes.end() ? &*found : nullptr;
 }
 
-bool has_pending(const ip_peer& peer) {
-    return std::ranges::any_of(peer.handshakes,
-                               [](const ip_handshake& handshake) { return handshake.state & HANDSHAKE_PENDING; });
-}
-
 void resend_due_handshakes(ip_peer& peer, fix now) {
     for (ip_handshake& handshake : peer.handshakes) {
         if (!(handshake.state & HANDSHAKE_PENDING) || (handshake.send_count > 0 && now - handshake.next_send <= 0))
             continue;
-        if (handshake.send_count < MAX_SENDS)
+        if (handshake.send_count < MAX_SENDS) {
             peer.send_handshake(handshake);
-        else
+        } else {
             handshake.setstate(HANDSHAKE_FAILED);
+            handshake.next_send = now + GREETING_REST; // it starts again no sooner
+        }
     }
 }
 
@@ -70,13 +72,15 @@ void send_to(const ip_addr& address, const ip_handshake& handshake) {
     ip_sendtoca(address, encode_handshake(handshake));
 }
 
-// Only ever in reply to a datagram of `size` bytes from that address, no larger, and at most once a second.
-void challenge(ip_claim& claim, size_t size) {
+// Only ever in reply to a datagram of `size` bytes from that address, no larger, and at most once a second. Returns
+// whether it went.
+bool challenge(ip_claim& claim, size_t size) {
     const fix now = timer_get_fixed_seconds();
     if (size < BARE_INFO_SIZE || (claim.challenged_at && now - *claim.challenged_at < CHALLENGE_INTERVAL))
-        return;
+        return false;
     send_to(claim.address, make_info_handshake(HANDSHAKE_PENDING, claim.tag, size));
     claim.challenged_at = now;
+    return true;
 }
 
 // Where send_handshake sends.
@@ -84,17 +88,37 @@ bool is_greeted_at(const ip_peer& peer, const ip_addr& address) {
     return peer.good_address && !peer.in_doubt ? *peer.good_address == address : peer.addrs.contains(address);
 }
 
+// Whether a greeting of ours goes on to that address.
+bool is_being_greeted_at(const ip_peer& peer, const ip_addr& address) {
+    const ip_handshake* greeting = find_info(peer);
+    return greeting && greeting->state & HANDSHAKE_PENDING && is_greeted_at(peer, address);
+}
+
 // Whether the handshake brings back the tag of a greeting of ours that went to that address.
 bool answers_greeting(const ip_peer& peer, const ip_handshake& received, const ip_addr& from) {
-    const ip_handshake* greeting = find_info(peer);
-    return greeting && greeting->state & HANDSHAKE_PENDING && greeting->tag == received.tag &&
-           is_greeted_at(peer, from);
+    return is_being_greeted_at(peer, from) && find_info(peer)->tag == received.tag;
 }
 
 // Still heard where it answered, so no other address may take its place.
 bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
     return peer.answered && peer.good_address != address &&
            (is_in_game(peer.id) || timer_get_fixed_seconds() - peer.last_heard <= PEER_SILENCE);
+}
+
+// Anybody can write a peer's address on a datagram, so the answer to a peer's request is no larger than the request,
+// and goes out at most once a second, as the one to a claimant does.
+void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& from, size_t size) {
+    const fix now = timer_get_fixed_seconds();
+    const bool asks = received.state & HANDSHAKE_PENDING;
+    if (asks && peer.answered_at && now - *peer.answered_at < CHALLENGE_INTERVAL)
+        return;
+    ip_handshake& own = peer.info_handshake();
+    own.tag = received.tag;
+    own.setstate(asks ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
+    if (!asks)
+        return;
+    peer.answered_at = now;
+    send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
 }
 
 // The master as this machine counts it: it is the one that admits players, and so the one that introduces them.
@@ -268,7 +292,9 @@ template <class Doomed> void ip_peer_list::forget_peers_if(Doomed doomed) {
         });
 }
 
-// Another id may need its place: the one heard from least recently among those out of the game and idle.
+// Another id may need its place: the one heard from least recently among those out of the game, whatever it waits for,
+// since anybody can make peers that wait for introductions without end. The game's players and the machines that the
+// player typed keep theirs.
 bool ip_peer_list::make_room() {
     if (peers_.size() < MAX_PEERS)
         return true;
@@ -276,7 +302,7 @@ bool ip_peer_list::make_room() {
     auto idlest = peers_.end();
     for (auto entry = peers_.begin(); entry != peers_.end(); ++entry) {
         const ip_peer& peer = *entry->second;
-        if (peer.typed || has_pending(peer) || is_in_game(peer.id))
+        if (peer.typed || is_in_game(peer.id))
             continue;
         if (idlest == peers_.end() || heard(peer) - heard(*idlest->second) < 0)
             idlest = entry;
@@ -332,31 +358,33 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
         if (is_live_elsewhere(*peer, from))
             return;
         settle_at(*peer, from);
-    } else if (!peer || !peer->answered || peer->good_address != from) {
+        peer->version = received.sender_version;
+        peer->addrs.add(received.subject.addrs);
+        reply_to_peer(*peer, received, from, size);
+    } else if (peer && peer->answered && peer->good_address == from) {
+        reply_to_peer(*peer, received, from, size); // what it tells of itself is no more than the source's word
+    } else {
         if (peer && !peer->good_address && peer->addrs.contains(from))
             peer->good_address = from; // typed, or given in an introduction; it has yet to answer
         take_claim(received, from, size);
-        return;
     }
-
-    peer->version = received.sender_version;
-    peer->addrs.add(received.subject.addrs);
-    ip_handshake& own = peer->info_handshake();
-    own.tag = received.tag;
-    own.setstate(received.state & HANDSHAKE_PENDING ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
-    if (own.state == HANDSHAKE_ANSWER)
-        send_to(from, own);
 }
 
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
-// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator.
+// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator. A machine that
+// the master has introduced and that greets from an address that no greeting of ours reaches, such as one behind a
+// router that translates addresses or one whose greetings from us were lost, is asked to answer there rather than
+// answered, since otherwise it is never reached; it is answered when it greets again, every three seconds.
 void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
     ip_claim& claim = claim_at(from, received.sender);
     claim.claimant.version = received.sender_version;
     claim.claimant.addrs.add(received.subject.addrs);
-    if (received.state & HANDSHAKE_PENDING)
+    const ip_peer* introduced = find_byid(received.sender);
+    const bool to_reach = introduced && introduced->introduced_at && !is_being_greeted_at(*introduced, from);
+    const bool asks = received.state & HANDSHAKE_PENDING;
+    if (asks && !(to_reach && challenge(claim, size)))
         send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));
-    else
+    else if (!asks)
         challenge(claim, size);
 }
 
@@ -379,8 +407,8 @@ ip_claim& ip_peer_list::claim_at(const ip_addr& address, const NodeAddress& id) 
 }
 
 // Only the master, speaking from where it plays, introduces others. It repeats its request, so the answer can wait
-// until the other machine has been reached; a repeat does not greet that machine again, nor start again greetings that
-// have been given up, which stay so until the introduction is forgotten or names new addresses.
+// until the other machine has been reached; a repeat does not greet that machine again while the greeting goes on, and
+// starts again one that has been given up only once it has rested, or when the introduction names new addresses.
 void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& from) {
     ip_peer* sender = find_byid(received.sender);
     if (!sender || !sender->answered || sender->good_address != from)
@@ -410,8 +438,8 @@ void ip_peer_list::receive_relay(const ip_handshake& received, const ip_addr& fr
         send_to(from, make_relay_handshake(other->introduction(), HANDSHAKE_RELAYED));
     } else {
         ip_handshake& greeting = other->info_handshake();
-        if (tells_more && greeting.state & HANDSHAKE_FAILED)
-            greeting.setstate(HANDSHAKE_DONE); // addresses not yet tried
+        if (greeting.state & HANDSHAKE_FAILED && (tells_more || timer_get_fixed_seconds() - greeting.next_send >= 0))
+            greeting.setstate(HANDSHAKE_DONE); // addresses not yet tried, or tried long enough ago
         if (!(greeting.state & (HANDSHAKE_PENDING | HANDSHAKE_FAILED))) {
             greeting.addstate(HANDSHAKE_PENDING);
             other->send_handshake(greeting);

@@ -5,7 +5,9 @@
 // request of ours; and once a peer has answered, another address that answers under its id takes its place only after
 // the game has counted that player gone, if it was one, and the peer has been silent at its own address for longer
 // than a live peer ever is. That is all that the requests prove: a machine that can receive at an address can answer
-// for it, and one whose peer has left and fallen silent can take its id.
+// for it, and one whose peer has left and fallen silent can take its id. A datagram that names its source proves
+// nothing at all, so a peer's addresses are taken only from what answered a request of ours, and a request from its
+// good address is answered as a claimant's is: at most once a second, and no larger than itself.
 //
 // An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
 // sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer,
@@ -14,7 +16,9 @@
 // players as a joiner's, and to a joiner as a player's. What an address claims before it answers is kept in a small
 // table, which forgets it once that address has been silent for some seconds, and where a new address takes the place
 // of the one heard from least recently when the table is full. A joiner whose claim has gone that way, or lapsed while
-// the player read the game's page, makes it again with its next join request.
+// the player read the game's page, makes it again with its next join request. The peers are kept in a table too, where
+// those out of the game give way to a new one, least recently heard first, whatever they wait for: a joiner, heard
+// every few seconds, is kept out only by more addresses than the table holds that each speak more often.
 #pragma once
 
 #include "main/game/player.h"
@@ -42,6 +46,7 @@ struct ip_peer : ip_identity {
     bool answered = false;            // the good address has sent back a tag of ours
     bool in_doubt = false;            // an introduction brought new addresses, which a greeting to all of them settles
     fix last_heard = 0;               // at the good address, once it has answered
+    std::optional<fix> answered_at;   // when a request from the good address was last answered
     std::optional<fix> introduced_at; // by the master, at its latest relay, while it has not answered
     bool typed = false;               // by the player
     std::list<ip_handshake> handshakes; // this machine's, to that peer

@@ -55,6 +55,10 @@ struct Udp : testing::Test {
         use_virtual_clock();
         set_arguments({"-ip_baseport", "10", "-ip_myaddr", "127.0.3.4"});
         ASSERT_EQ(ipx_set_driver("ip"), 0);
+        // A test of its own starts with no game, also when the tests share a process.
+        Netgame = {};
+        Players = {};
+        Player_num = 0;
         Netgame.numplayers = N_players = MAX_NET_PLAYERS; // the players that a test names are in the game
         peer.emplace(PEER_PORT);
         other.emplace(OTHER_PORT);
@@ -355,9 +359,10 @@ TEST_F(Udp, TakesIntroductionsOnlyFromTheMasterWhereItPlays) {
     EXPECT_TRUE(greeted());
 }
 
-// A master that asks again and again to reach a machine that never answers gets it greeted as often as one request
-// would, also after the greetings are given up, and a joiner that it never announces is forgotten.
-TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
+// A master that asks again and again to reach a machine that never answers gets it greeted eleven times, and again
+// only after the greetings have been given up and have rested for ten seconds; a joiner that it never announces is
+// forgotten.
+TEST_F(Udp, RepeatedIntroductionsGreetAtAPaceAndAreForgotten) {
     meet(*peer, PEER);
     play(0, PEER);
     for (int second = 0; second < 99; ++second) {
@@ -366,10 +371,64 @@ TEST_F(Udp, RepeatedIntroductionsGreetNoMoreAndAreForgotten) {
         let_seconds_pass(1);
     }
     let_seconds_pass(50);
-    EXPECT_EQ(drain(*other).size(), 11u);
+    // Eleven sends four seconds apart, given up at 45 s, a rest until 55 s, and eleven more from the introduction at 57
+    // s.
+    EXPECT_EQ(drain(*other).size(), 22u);
     EXPECT_TRUE(drain(*peer).empty());
     meet(*peer, PEER); // any handshake
     EXPECT_FALSE(peer_list.find_byid(OTHER));
+}
+
+// A joiner whose first greetings were all lost used to be greeted never again, since the master's introductions kept
+// it from being forgotten.
+TEST_F(Udp, AJoinerOutOfReachAtFirstIsReachedLater) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    std::optional<int> reached_at;
+    for (int second = 0; second < 90 && !reached_at; ++second) {
+        if (second % 3 == 0) {
+            deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
+            for (const Bytes& sent : drain(*peer))
+                if (sent[TYPE] == 2 && sent[STATE] == 0x40)
+                    reached_at = second;
+        }
+        if (second < 50)
+            drain(*other); // lost on the way
+        else
+            answer_all(*other, OTHER);
+        let_seconds_pass(1);
+    }
+    ASSERT_TRUE(reached_at) << "never reached";
+    EXPECT_LE(*reached_at, 60);
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(other->receive()->bytes, game_data({8}));
+}
+
+// A router may give a joiner an address that it does not know itself by, so that the master names others; a player
+// used to answer its greetings from there and never reach it, and so the joiner was never let in.
+TEST_F(Udp, AJoinerThatGreetsFromAnAddressNotNamedIsReachedThere) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    const LoopbackSocket joiner(STRANGER_PORT, STRANGER_HOST);
+    bool reached = false;
+    for (int second = 0; second < 15 && !reached; ++second) {
+        if (second % 3 == 0) {
+            deliver(joiner, handshake(1, 1, OTHER, 0x55).u8(1).append(entry(1, 40009))); // its greeting
+            deliver(*peer, relay(1, PEER, OTHER, 40009));                                // where nothing listens
+            for (const Bytes& sent : drain(*peer))
+                reached |= sent[TYPE] == 2 && sent[STATE] == 0x40;
+        }
+        next_packet();
+        const std::vector<Bytes> back = drain(joiner);
+        EXPECT_LE(back.size(), 1u) << "for one datagram";
+        for (const Bytes& sent : back)
+            if (sent[STATE] & 1)
+                deliver(joiner, info(2, OTHER, tag_of(sent)));
+        let_seconds_pass(1);
+    }
+    ASSERT_TRUE(reached) << "never reached";
+    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
+    EXPECT_EQ(joiner.receive()->bytes, game_data({8}));
 }
 
 // A protocol machine names every interface that it has, and the master passes them all on.
@@ -606,6 +665,37 @@ TEST_F(Udp, AJoinerGetsInHoweverLongItReadsTheGamesPage) {
     }
 }
 
+// One host with 63 ports used to fill the peer table with invented joiners, each waiting to be introduced, and a real
+// joiner then found no room.
+TEST_F(Udp, InventedJoinersGiveWayToARealOne) {
+    meet(*other, OTHER);
+    Netgame.numplayers = 2;
+    play(0, ipx_get_my_local_address()); // this machine is the master
+    play(1, OTHER);
+    std::deque<LoopbackSocket> crowd;
+    for (uint16_t port = 44000; port < 44063; ++port) {
+        const NodeAddress id{9, 9, 9, 9, uint8_t(port >> 8), uint8_t(port)};
+        meet(crowd.emplace_back(port, STRANGER_HOST), id);
+        crowd.back().send(OWN_PORT, game_data(Bytes(30, 71)));
+        next_packet();
+        EXPECT_FALSE(ipx_check_ready_to_join({}, id));
+        next_packet();
+    }
+    meet(*peer, PEER);
+    bool admitted = false;
+    for (int request = 0; request < 5 && !admitted; ++request) {
+        admitted = asks_to_join(*peer);
+        let_seconds_pass(2);
+        for (const auto& [socket, id, about, port] :
+             {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
+            for (const Bytes& sent : drain(*socket))
+                if (sent[TYPE] == 2 && sent[STATE] == 1 && std::equal(about.begin(), about.end(), sent.begin() + 18))
+                    deliver(*socket, relay(0x40, id, about, port));
+    }
+    EXPECT_TRUE(admitted);
+    EXPECT_TRUE(peer_list.find_byid(OTHER)) << "a player gave way";
+}
+
 // While a level starts the master only listens and the players wait, silent towards each other for longer than ten
 // seconds; a stranger who has the ids from the game's page must not take one over then. A slot past the game's players
 // holds nobody.
@@ -654,7 +744,8 @@ TEST_F(Udp, InventedJoinersLeaveNoRelaysBehind) {
 }
 
 // One machine asking from many ports used to hide the game from everybody else for as long as it went on; each address
-// is still answered at most once a second.
+// is still answered at most once a second, also when more ask within one tick of the clock than the game keeps track
+// of, which used to let each newcomer displace the one before.
 TEST_F(Udp, ManyAskersHideTheGameFromNobody) {
     std::deque<LoopbackSocket> askers;
     const auto asks = [&](const LoopbackSocket& asker) {
@@ -663,10 +754,31 @@ TEST_F(Udp, ManyAskersHideTheGameFromNobody) {
         ipx_send_reply_packet_data(Bytes(480, 66), null_network, STRANGER);
         return drain(asker).size();
     };
-    for (uint16_t port = 43000; port < 43100; ++port)
+    for (uint16_t port = 43000; port < 43600; ++port) // more than the game keeps track of
         EXPECT_EQ(asks(askers.emplace_back(port, STRANGER_HOST)), 1u);
     EXPECT_EQ(asks(*peer), 1u) << "a browser's question went unanswered";
-    EXPECT_EQ(asks(askers.front()), 0u) << "answered twice within the second";
+    EXPECT_EQ(asks(askers.back()), 0u) << "answered twice within the second";
+}
+
+// A request that carried a player's address as its source used to be answered at once, every time, with all of this
+// machine's addresses, and to add those that it named to the player's, which a master passes on to others.
+TEST_F(Udp, ARequestFromAPlayersAddressIsAnsweredAtAPaceAndAddsNothing) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    const Bytes naming = handshake(1, 1, PEER).u8(1).append(entry(99, 9999));
+    std::vector<Bytes> answers;
+    for (int tenths = 0; tenths < 25; ++tenths) {
+        deliver(*peer, info(1, PEER, 0x66));
+        deliver(*peer, naming);
+        std::ranges::copy(drain(*peer), std::back_inserter(answers));
+        advance_clock(100);
+    }
+    EXPECT_EQ(answers.size(), 3u) << "one a second";
+    const Bytes expected = handshake(1, 2, ipx_get_my_local_address(), 0x66).u8(0); // as large as the request
+    EXPECT_TRUE(std::ranges::all_of(answers, [&](const Bytes& answer) { return answer == expected; }));
+    const ip_addr named{{127, 0, 0, 99}, 9999};
+    EXPECT_FALSE(peer_list.find_byid(PEER)->addrs.contains(named));
+    EXPECT_FALSE(peer_list.find_byid(PEER)->introduction().addrs.contains(named));
 }
 
 // An address that changes the id that it claims is asked to answer no more often.
