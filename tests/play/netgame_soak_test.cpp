@@ -649,6 +649,8 @@ private:
     // Unlike Machine::join_udp_game, this allows for answers that come late or never. The joiner may ask again as soon
     // as its objects begin to come.
     bool join(Machine& machine, bool asking_twice = false) {
+        // A master that has just left gives way at once, but only once the others have had its word, a frame later.
+        EXPECT_TRUE(lab.wait_until([&] { return std::ranges::any_of(machines, is_master); })) << "nobody is the master";
         const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
         ON(machine, void(counting_deaths = false));
         machine.open_netgame_menu(OPTION_UDP_MENU);
