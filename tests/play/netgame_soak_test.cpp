@@ -558,6 +558,11 @@ private:
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
+            // A program draws its id from its clock as it opens its socket, which a player does at another millisecond
+            // each time. Under the virtual clock a machine switched on again would open it at the same moment as the
+            // last time it was switched on, and come back under that program's id; so each comes back a little later.
+            switched_on_[index] = true;
+            lab.wait(++switch_ons_ * NetworkLab::STEP_MS);
             set_loss(percent_lost_);
             printed_[index] = 0;
             new_timeouts(); // those of the machine switched off
@@ -655,6 +660,7 @@ private:
                         master);
             return false;
         }
+        expect_a_new_id_after_switching_on(machine);
         machine.type({KEY_UP, KEY_ENTER});
         const int asked_at = elapsed_ms_;
         if (asking_twice) {
@@ -684,6 +690,17 @@ private:
         return joined;
     }
 
+    // A machine switched on again is a program of its own, with an id that none of its programs before had.
+    void expect_a_new_id_after_switching_on(Machine& machine) {
+        const int index = index_of(machine);
+        const NodeAddress node = ON(machine, My_Seq.player.node);
+        if (std::exchange(switched_on_[index], false)) {
+            EXPECT_EQ(std::ranges::count(ids_[index], node), 0)
+                << ON(machine, std::string(local_player().name)) << " came back under an id of a program switched off";
+        }
+        ids_[index].push_back(node);
+    }
+
     // The players in the game that still do not know the newcomer a moment after it has joined: they have missed
     // every copy of the master's notice, and drop what it sends.
     int count_those_unaware_of(Machine& newcomer) {
@@ -710,6 +727,9 @@ private:
     int repeated_requests_ = 0;             // copies sent while the joiner waited
     std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
+    std::array<std::vector<NodeAddress>, PLAYERS> ids_{}; // under which each machine has asked to come in
+    std::array<bool, PLAYERS> switched_on_{};             // since it last asked
+    int switch_ons_ = 0;
     std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
     std::string timed_out_text_; // taken from a machine, since only they have the game's texts
