@@ -414,6 +414,7 @@ public:
     // last takes its word, though the sender is not its master while the master counts as there. Then one of the two
     // stands in for the master at the next level's start.
     void end_the_level_without_the_master() {
+        bring_in_again_those_unaware_of_the_master();
         const auto master = std::ranges::find_if(machines, is_master);
         ASSERT_NE(master, machines.end()) << "nobody is the master";
         std::vector<Machine*> others;
@@ -427,10 +428,7 @@ public:
         Machine& first = *others.front();
         Machine& last = *others.back();
         const int master_slot = ON(**master, Player_num);
-        const NodeAddress node = ON(**master, My_Seq.player.node);
-        ASSERT_TRUE(
-            ON(last, Players[master_slot].connected == CONNECT_PLAYING && Netgame.players[master_slot].node == node))
-            << "with nothing lost, the last machine does not know the master";
+        ASSERT_TRUE(knows(last, **master)) << "with nothing lost, the last machine does not know the master";
         (*master)->run([](GameDriver&) {
             net_destroy_controlcen(nullptr);
             multi_send_destroy_controlcen(-1, Player_num);
@@ -447,6 +445,35 @@ public:
             << "the master was not counted gone on the word of the other";
         EXPECT_TRUE(lab.wait_for_level(others, 2, 60)) << "the level did not begin without the master";
         EXPECT_TRUE(std::ranges::any_of(others, is_master));
+    }
+
+    // A plain master tells the others of a newcomer once. A player that misses it while packets are lost drops what the
+    // newcomer sends, and the newcomer counts it gone in turn: the two play on apart until one of them comes in again.
+    // So a machine that does not know the master, where one of the two last came in under loss, comes in again now that
+    // nothing is lost, and then knows it; where neither did, it must know it already.
+    void bring_in_again_those_unaware_of_the_master() {
+        for (int round = 0; round < PLAYERS; ++round) {
+            const auto master = std::ranges::find_if(machines, is_master);
+            if (master == machines.end())
+                return;
+            const auto unaware =
+                std::ranges::find_if(machines, [&](Machine* m) { return m != *master && !knows(*m, **master); });
+            if (unaware == machines.end() ||
+                !(came_in_under_loss_[index_of(**master)] || came_in_under_loss_[index_of(**unaware)]))
+                return;
+            std::printf("%s comes in again, unaware of the master %s, which one of them came in under loss\n",
+                        ON(**unaware, std::string(local_player().name)).c_str(),
+                        ON(**master, std::string(local_player().name)).c_str());
+            leave_in_peace(**unaware);
+            EXPECT_TRUE(join(**unaware)) << "with nothing lost, a machine unaware of the master was kept out";
+        }
+    }
+
+    // Whether the machine counts that machine's player as playing, under its id.
+    static bool knows(Machine& machine, Machine& other) {
+        const int slot = ON(other, Player_num);
+        const NodeAddress node = ON(other, My_Seq.player.node);
+        return ON(machine, Players[slot].connected == CONNECT_PLAYING && Netgame.players[slot].node == node);
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -680,6 +707,7 @@ private:
         if (!joined)
             std::printf("%s was not let in: status %d after %d failed transfers\n",
                         ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
+        came_in_under_loss_[index_of(machine)] = joined && percent_lost_ > 0;
         if (joined) {
             ON(machine, game.each_frame(fight));
             const int unaware = count_those_unaware_of(machine);
@@ -730,6 +758,7 @@ private:
     std::array<std::vector<NodeAddress>, PLAYERS> ids_{}; // under which each machine has asked to come in
     std::array<bool, PLAYERS> switched_on_{};             // since it last asked
     int switch_ons_ = 0;
+    std::array<bool, PLAYERS> came_in_under_loss_{}; // at its last try
     std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
     std::string timed_out_text_; // taken from a machine, since only they have the game's texts
