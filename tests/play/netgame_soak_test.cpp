@@ -55,6 +55,7 @@ constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
 constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
 constexpr int REPEATED_REQUEST_MS = 2000; // as often as any joiner asks
+constexpr int LATER_EACH_TIME_MS = 100;   // more than a frame, at whose start the menus take what was typed
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them. A comparison plays that seed and the next ones.
@@ -589,7 +590,7 @@ private:
             // each time. Under the virtual clock a machine switched on again would open it at the same moment as the
             // last time it was switched on, and come back under that program's id; so each comes back a little later.
             switched_on_[index] = true;
-            lab.wait(++switch_ons_ * NetworkLab::STEP_MS);
+            lab.wait(++switch_ons_ * LATER_EACH_TIME_MS);
             set_loss(percent_lost_);
             printed_[index] = 0;
             new_timeouts(); // those of the machine switched off
