@@ -18,6 +18,7 @@
 #include "main/weapons/weapon_select.h"
 #include "main/world/damage.h"
 #include "main/world/geometry.h"
+#include "net/drivers/packet_driver.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "net/protocol/object_transfer.h"
@@ -55,7 +56,7 @@ constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
 constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
 constexpr int REPEATED_REQUEST_MS = 2000; // as often as any joiner asks
-constexpr int LATER_EACH_TIME_MS = 100;   // more than a frame, at whose start the menus take what was typed
+constexpr int NEW_ID_TRIES = 10;
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them. A comparison plays that seed and the next ones.
@@ -586,11 +587,8 @@ private:
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
-            // A program draws its id from its clock as it opens its socket, which a player does at another millisecond
-            // each time. Under the virtual clock a machine switched on again would open it at the same moment as the
-            // last time it was switched on, and come back under that program's id; so each comes back a little later.
-            switched_on_[index] = true;
-            lab.wait(++switch_ons_ * LATER_EACH_TIME_MS);
+            std::ranges::move(program_ids_[index], std::back_inserter(ids_switched_off_[index]));
+            program_ids_[index].clear();
             set_loss(percent_lost_);
             printed_[index] = 0;
             new_timeouts(); // those of the machine switched off
@@ -679,7 +677,7 @@ private:
     bool join(Machine& machine, bool asking_twice = false) {
         const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
         ON(machine, void(counting_deaths = false));
-        machine.open_netgame_menu(OPTION_UDP_MENU);
+        open_the_socket_under_a_new_id(machine);
         machine.type({KEY_DOWN, KEY_ENTER});
         ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
         if (!ON(machine, game.wait_until([] { return !active_games().empty() && Network_status == NETSTATUS_BROWSING; },
@@ -688,7 +686,6 @@ private:
                         master);
             return false;
         }
-        expect_a_new_id_after_switching_on(machine);
         machine.type({KEY_UP, KEY_ENTER});
         const int asked_at = elapsed_ms_;
         if (asking_twice) {
@@ -719,15 +716,27 @@ private:
         return joined;
     }
 
-    // A machine switched on again is a program of its own, with an id that none of its programs before had.
-    void expect_a_new_id_after_switching_on(Machine& machine) {
+    // A program draws its id from its clock as it opens its socket, at a moment that a player never meets twice. Under
+    // the virtual clock a machine switched on again may meet it once more, since it takes the same steps from the
+    // start, and would come back under the id of the program that was switched off: so it opens the socket again a
+    // moment later, as a player would have done.
+    void open_the_socket_under_a_new_id(Machine& machine) {
         const int index = index_of(machine);
-        const NodeAddress node = ON(machine, My_Seq.player.node);
-        if (std::exchange(switched_on_[index], false)) {
-            EXPECT_EQ(std::ranges::count(ids_[index], node), 0)
-                << ON(machine, std::string(local_player().name)) << " came back under an id of a program switched off";
+        const auto is_old = [&](const NodeAddress& node) {
+            return std::ranges::count(ids_switched_off_[index], node) > 0;
+        };
+        NodeAddress node{};
+        for (int tries = 0; tries < NEW_ID_TRIES; ++tries) {
+            machine.open_netgame_menu(OPTION_UDP_MENU);
+            node = ON(machine, ipx_get_my_local_address());
+            if (!is_old(node))
+                break;
+            ON(machine, return_to_main_menu(game));
+            lab.wait(NetworkLab::STEP_MS);
         }
-        ids_[index].push_back(node);
+        EXPECT_FALSE(is_old(node)) << ON(machine, std::string(local_player().name))
+                                   << " came back under the id of a program switched off";
+        program_ids_[index].push_back(node);
     }
 
     // The players in the game that still do not know the newcomer a moment after it has joined: they have missed
@@ -756,9 +765,8 @@ private:
     int repeated_requests_ = 0;             // copies sent while the joiner waited
     std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
-    std::array<std::vector<NodeAddress>, PLAYERS> ids_{}; // under which each machine has asked to come in
-    std::array<bool, PLAYERS> switched_on_{};             // since it last asked
-    int switch_ons_ = 0;
+    // Under which each machine's program has opened the socket, and its programs before.
+    std::array<std::vector<NodeAddress>, PLAYERS> program_ids_{}, ids_switched_off_{};
     std::array<bool, PLAYERS> came_in_under_loss_{}; // at its last try
     std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
