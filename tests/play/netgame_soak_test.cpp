@@ -18,6 +18,7 @@
 #include "main/weapons/weapon_select.h"
 #include "main/world/damage.h"
 #include "main/world/geometry.h"
+#include "net/drivers/packet_driver.h"
 #include "net/protocol/engine.h"
 #include "net/protocol/game_list.h"
 #include "net/protocol/object_transfer.h"
@@ -55,6 +56,7 @@ constexpr int EXIT_ROOM = HALL_ROOMS + 2; // behind the reactor's
 constexpr int JOIN_PATIENCE_MS = 40'000;  // under loss, the introductions to every other player take a while
 constexpr int SETTLING_MS = 5'000;        // for the shots in flight to land and the last deaths to be told
 constexpr int REPEATED_REQUEST_MS = 2000; // as often as any joiner asks
+constexpr int NEW_ID_TRIES = 10;
 
 // A run repeats when given the same seed (KORVANE_SOAK_SEED), since the machines keep step on virtual clocks and the
 // process clock, which seeds the respawns, is made to follow them. A comparison plays that seed and the next ones.
@@ -414,6 +416,7 @@ public:
     // last takes its word, though the sender is not its master while the master counts as there. Then one of the two
     // stands in for the master at the next level's start.
     void end_the_level_without_the_master() {
+        bring_in_again_those_unaware_of_the_master();
         const auto master = std::ranges::find_if(machines, is_master);
         ASSERT_NE(master, machines.end()) << "nobody is the master";
         std::vector<Machine*> others;
@@ -427,10 +430,7 @@ public:
         Machine& first = *others.front();
         Machine& last = *others.back();
         const int master_slot = ON(**master, Player_num);
-        const NodeAddress node = ON(**master, My_Seq.player.node);
-        ASSERT_TRUE(
-            ON(last, Players[master_slot].connected == CONNECT_PLAYING && Netgame.players[master_slot].node == node))
-            << "with nothing lost, the last machine does not know the master";
+        ASSERT_TRUE(knows(last, **master)) << "with nothing lost, the last machine does not know the master";
         (*master)->run([](GameDriver&) {
             net_destroy_controlcen(nullptr);
             multi_send_destroy_controlcen(-1, Player_num);
@@ -447,6 +447,35 @@ public:
             << "the master was not counted gone on the word of the other";
         EXPECT_TRUE(lab.wait_for_level(others, 2, 60)) << "the level did not begin without the master";
         EXPECT_TRUE(std::ranges::any_of(others, is_master));
+    }
+
+    // A plain master tells the others of a newcomer once. A player that misses it while packets are lost drops what the
+    // newcomer sends, and the newcomer counts it gone in turn: the two play on apart until one of them comes in again.
+    // So a machine that does not know the master, where one of the two last came in under loss, comes in again now that
+    // nothing is lost, and then knows it; where neither did, it must know it already.
+    void bring_in_again_those_unaware_of_the_master() {
+        for (int round = 0; round < PLAYERS; ++round) {
+            const auto master = std::ranges::find_if(machines, is_master);
+            if (master == machines.end())
+                return;
+            const auto unaware =
+                std::ranges::find_if(machines, [&](Machine* m) { return m != *master && !knows(*m, **master); });
+            if (unaware == machines.end() ||
+                !(came_in_under_loss_[index_of(**master)] || came_in_under_loss_[index_of(**unaware)]))
+                return;
+            std::printf("%s comes in again, unaware of the master %s, which one of them came in under loss\n",
+                        ON(**unaware, std::string(local_player().name)).c_str(),
+                        ON(**master, std::string(local_player().name)).c_str());
+            leave_in_peace(**unaware);
+            EXPECT_TRUE(join(**unaware)) << "with nothing lost, a machine unaware of the master was kept out";
+        }
+    }
+
+    // Whether the machine counts that machine's player as playing, under its id.
+    static bool knows(Machine& machine, Machine& other) {
+        const int slot = ON(other, Player_num);
+        const NodeAddress node = ON(other, My_Seq.player.node);
+        return ON(machine, Players[slot].connected == CONNECT_PLAYING && Netgame.players[slot].node == node);
     }
 
     // The game's own end of a level: the master blows the reactor, and everybody flies out and on to the next.
@@ -558,6 +587,8 @@ private:
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
+            std::ranges::move(program_ids_[index], std::back_inserter(ids_switched_off_[index]));
+            program_ids_[index].clear();
             set_loss(percent_lost_);
             printed_[index] = 0;
             new_timeouts(); // those of the machine switched off
@@ -653,7 +684,7 @@ private:
         EXPECT_TRUE(lab.wait_until([&] { return std::ranges::any_of(machines, is_master); })) << "nobody is the master";
         const int master = int(std::ranges::find_if(machines, is_master) - machines.begin());
         ON(machine, void(counting_deaths = false));
-        machine.open_netgame_menu(OPTION_UDP_MENU);
+        open_the_socket_under_a_new_id(machine);
         machine.type({KEY_DOWN, KEY_ENTER});
         ON(machine, game.type_text("127.0.0.1:+" + std::to_string(master)), game.type(KEY_ENTER));
         if (!ON(machine, game.wait_until([] { return !active_games().empty() && Network_status == NETSTATUS_BROWSING; },
@@ -681,6 +712,7 @@ private:
         if (!joined)
             std::printf("%s was not let in: status %d after %d failed transfers\n",
                         ON(machine, std::string(local_player().name)).c_str(), ON(machine, Network_status), failures);
+        came_in_under_loss_[index_of(machine)] = joined && percent_lost_ > 0;
         if (joined) {
             ON(machine, game.each_frame(fight));
             const int unaware = count_those_unaware_of(machine);
@@ -689,6 +721,29 @@ private:
                 ++stand_in_joins_, plain_stand_in_joins_ += plain_[master], unaware_of_stand_in_joins_ += unaware;
         }
         return joined;
+    }
+
+    // A program draws its id from its clock as it opens its socket, at a moment that a player never meets twice. Under
+    // the virtual clock a machine switched on again may meet it once more, since it takes the same steps from the
+    // start, and would come back under the id of the program that was switched off: so it opens the socket again a
+    // moment later, as a player would have done.
+    void open_the_socket_under_a_new_id(Machine& machine) {
+        const int index = index_of(machine);
+        const auto is_old = [&](const NodeAddress& node) {
+            return std::ranges::count(ids_switched_off_[index], node) > 0;
+        };
+        NodeAddress node{};
+        for (int tries = 0; tries < NEW_ID_TRIES; ++tries) {
+            machine.open_netgame_menu(OPTION_UDP_MENU);
+            node = ON(machine, ipx_get_my_local_address());
+            if (!is_old(node))
+                break;
+            ON(machine, return_to_main_menu(game));
+            lab.wait(NetworkLab::STEP_MS);
+        }
+        EXPECT_FALSE(is_old(node)) << ON(machine, std::string(local_player().name))
+                                   << " came back under the id of a program switched off";
+        program_ids_[index].push_back(node);
     }
 
     // The players in the game that still do not know the newcomer a moment after it has joined: they have missed
@@ -717,6 +772,9 @@ private:
     int repeated_requests_ = 0;             // copies sent while the joiner waited
     std::array<int, PLAYERS> own_deaths_{}; // since the game began, as each victim's machine counted them
     std::array<size_t, PLAYERS> printed_{};
+    // Under which each machine's program has opened the socket, and its programs before.
+    std::array<std::vector<NodeAddress>, PLAYERS> program_ids_{}, ids_switched_off_{};
+    std::array<bool, PLAYERS> came_in_under_loss_{}; // at its last try
     std::array<std::optional<int>, PLAYERS> out_since_{};
     std::string failures_per_join_;
     std::string timed_out_text_; // taken from a machine, since only they have the game's texts
