@@ -1,5 +1,6 @@
 #include "net/drivers/udp_peers.h"
 
+#include "net/drivers/packet_driver.h"
 #include "net/protocol/roster.h"
 #include "platform/timer.h"
 
@@ -106,7 +107,7 @@ bool is_live_elsewhere(const ip_peer& peer, const ip_addr& address) {
 }
 
 // Anybody can write a peer's address on a datagram, so the answer to a peer's request is no larger than the request,
-// and goes out at most once a second, as the one to a claimant does.
+// and goes out at most once a second.
 void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& from, size_t size) {
     const fix now = timer_get_fixed_seconds();
     const bool asks = received.state & HANDSHAKE_PENDING;
@@ -125,6 +126,13 @@ void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& f
 bool is_master(const NodeAddress& id) {
     const std::optional<int> master = network_counted_master();
     return master && Netgame.players[*master].node == id;
+}
+
+// A player that the master has not yet told of a joiner may already hear that joiner's greeting, since the master
+// tells both at once.
+bool awaits_introductions() {
+    const NodeAddress& own = ipx_get_my_local_address();
+    return is_in_game(own) && !is_master(own);
 }
 
 } // namespace
@@ -282,6 +290,15 @@ void ip_peer_list::forget_lapsed_claims() {
     std::erase_if(claims_, [&](const ip_claim& claim) { return now - claim.heard_at > CLAIM_LIFETIME; });
 }
 
+// What the master asked of a peer and the others about it, and what they answered, so that it asks again.
+void ip_peer_list::forget_introductions_of(ip_peer& peer) {
+    const auto is_relay = [](const ip_handshake& handshake) { return handshake.type == HANDSHAKE_RELAY; };
+    peer.handshakes.remove_if(is_relay);
+    for (const auto& [id, other] : peers_)
+        other->handshakes.remove_if(
+            [&](const ip_handshake& handshake) { return is_relay(handshake) && handshake.subject.id == peer.id; });
+}
+
 // The relays about a peer go with it.
 template <class Doomed> void ip_peer_list::forget_peers_if(Doomed doomed) {
     if (std::erase_if(peers_, [&](const auto& entry) { return doomed(*entry.second); }) == 0)
@@ -344,6 +361,7 @@ bool ip_peer_list::accept_claim(const ip_handshake& received, const ip_addr& fro
     ip_peer& settled = peer ? *peer : find_or_add_by_id(claimant.id);
     settled.version = claimant.version;
     settled.addrs.add(claimant.addrs);
+    settled.addrs.add(received.subject.addrs); // it has answered, and its claim may have lapsed since it named them
     settle_at(settled, from);
     return true;
 }
@@ -362,6 +380,10 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
         peer->addrs.add(received.subject.addrs);
         reply_to_peer(*peer, received, from, size);
     } else if (peer && peer->answered && peer->good_address == from) {
+        // A live peer that has been reached greets no more; one out of the game that greets again where it answered is
+        // a program started over under the same id, which has to be introduced to the others afresh.
+        if (received.state & HANDSHAKE_PENDING && !is_in_game(peer->id))
+            forget_introductions_of(*peer);
         reply_to_peer(*peer, received, from, size); // what it tells of itself is no more than the source's word
     } else {
         if (peer && !peer->good_address && peer->addrs.contains(from))
@@ -371,16 +393,17 @@ void ip_peer_list::receive_info(ip_handshake& received, const ip_addr& from, siz
 }
 
 // The address gets one datagram: the answer that it asked for, or else the request that it must answer to show that it
-// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator. A machine that
-// the master has introduced and that greets from an address that no greeting of ours reaches, such as one behind a
-// router that translates addresses or one whose greetings from us were lost, is asked to answer there rather than
-// answered, since otherwise it is never reached; it is answered when it greets again, every three seconds.
+// is there. Neither is larger than what it sent, and neither takes a draw from the game's generator. A joiner that
+// greets from an address that no greeting of ours reaches, such as one behind a router that translates addresses, one
+// whose greetings from us were lost or one that greets before the master's introduction comes, is asked to answer
+// there rather than answered, since a joiner that has been answered greets no more and would never be reached; its
+// answer settles it where it greeted from.
 void ip_peer_list::take_claim(const ip_handshake& received, const ip_addr& from, size_t size) {
     ip_claim& claim = claim_at(from, received.sender);
     claim.claimant.version = received.sender_version;
     claim.claimant.addrs.add(received.subject.addrs);
-    const ip_peer* introduced = find_byid(received.sender);
-    const bool to_reach = introduced && introduced->introduced_at && !is_being_greeted_at(*introduced, from);
+    const ip_peer* known = find_byid(received.sender);
+    const bool to_reach = known ? known->introduced_at && !is_being_greeted_at(*known, from) : awaits_introductions();
     const bool asks = received.state & HANDSHAKE_PENDING;
     if (asks && !(to_reach && challenge(claim, size)))
         send_to(from, make_info_handshake(HANDSHAKE_ANSWER, received.tag, size));

@@ -7,7 +7,7 @@
 // than a live peer ever is. That is all that the requests prove: a machine that can receive at an address can answer
 // for it, and one whose peer has left and fallen silent can take its id. A datagram that names its source proves
 // nothing at all, so a peer's addresses are taken only from what answered a request of ours, and a request from its
-// good address is answered as a claimant's is: at most once a second, and no larger than itself.
+// good address is answered at most once a second, and no larger than itself.
 //
 // An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
 // sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer,
@@ -99,6 +99,7 @@ private:
     bool accept_claim(const ip_handshake& received, const ip_addr& from);
     void settle_at(ip_peer& peer, const ip_addr& address);
     void take_claim(const ip_handshake& received, const ip_addr& from, size_t size);
+    void forget_introductions_of(ip_peer& peer);
     void receive_relay(const ip_handshake& received, const ip_addr& from);
     void forget_strangers();
     void forget_lapsed_claims();

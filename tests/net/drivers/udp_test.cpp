@@ -404,31 +404,40 @@ TEST_F(Udp, AJoinerOutOfReachAtFirstIsReachedLater) {
     EXPECT_EQ(other->receive()->bytes, game_data({8}));
 }
 
-// A router may give a joiner an address that it does not know itself by, so that the master names others; a player
-// used to answer its greetings from there and never reach it, and so the joiner was never let in.
+// A router may give a joiner an address that it does not know itself by, so that the master names others, and the
+// joiner's greeting may come before the master's word of it. A joiner that has been answered greets no more; a player
+// used to answer it and never reach it, and so the joiner was never let in.
 TEST_F(Udp, AJoinerThatGreetsFromAnAddressNotNamedIsReachedThere) {
     meet(*peer, PEER);
     play(0, PEER);
-    const LoopbackSocket joiner(STRANGER_PORT, STRANGER_HOST);
-    bool reached = false;
-    for (int second = 0; second < 15 && !reached; ++second) {
-        if (second % 3 == 0) {
-            deliver(joiner, handshake(1, 1, OTHER, 0x55).u8(1).append(entry(1, 40009))); // its greeting
-            deliver(*peer, relay(1, PEER, OTHER, 40009));                                // where nothing listens
-            for (const Bytes& sent : drain(*peer))
-                reached |= sent[TYPE] == 2 && sent[STATE] == 0x40;
+    play(1, ipx_get_my_local_address()); // a player, whom the master tells of joiners
+    const auto is_reached = [&](const NodeAddress& id, uint16_t port, bool greets_first) {
+        const LoopbackSocket joiner(port, STRANGER_HOST);
+        const Bytes greeting = handshake(1, 1, id, 0x55).u8(1).append(entry(1, 40009));
+        bool reached = false;
+        for (int second = 0; second < 15 && !reached; ++second) {
+            if (second == 0 && greets_first)
+                deliver(joiner, greeting);
+            if (second % 3 == 0) {
+                deliver(*peer, relay(1, PEER, id, 40009)); // where nothing listens
+                for (const Bytes& sent : drain(*peer))
+                    reached |= sent[TYPE] == 2 && sent[STATE] == 0x40;
+            }
+            if (second == 0 && !greets_first)
+                deliver(joiner, greeting);
+            next_packet();
+            const std::vector<Bytes> back = drain(joiner);
+            EXPECT_LE(back.size(), 1u) << "for one datagram";
+            for (const Bytes& sent : back)
+                if (sent[STATE] & 1)
+                    deliver(joiner, info(2, id, tag_of(sent)));
+            let_seconds_pass(1);
         }
-        next_packet();
-        const std::vector<Bytes> back = drain(joiner);
-        EXPECT_LE(back.size(), 1u) << "for one datagram";
-        for (const Bytes& sent : back)
-            if (sent[STATE] & 1)
-                deliver(joiner, info(2, OTHER, tag_of(sent)));
-        let_seconds_pass(1);
-    }
-    ASSERT_TRUE(reached) << "never reached";
-    ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
-    EXPECT_EQ(joiner.receive()->bytes, game_data({8}));
+        ipx_send_internetwork_packet_data(Bytes{8}, null_network, id);
+        return reached && std::ranges::count(drain(joiner), game_data({8})) == 1;
+    };
+    EXPECT_TRUE(is_reached(OTHER, STRANGER_PORT, false)) << "greeting after the introduction";
+    EXPECT_TRUE(is_reached(NodeAddress{3, 3, 3, 3, 3, 3}, STRANGER_PORT + 1, true)) << "greeting before it";
 }
 
 // A protocol machine names every interface that it has, and the master passes them all on.
@@ -656,10 +665,15 @@ TEST_F(Udp, AJoinerGetsInHoweverLongItReadsTheGamesPage) {
             joiner.send(OWN_PORT, game_data(Bytes(30, 71)));
             next_packet();
             admitted = ipx_check_ready_to_join({}, id);
-            answer_all(joiner, id);
+            next_packet();
+            for (const Bytes& sent : drain(joiner)) // with its second interface, which the others must hear of
+                if (is_handshake(sent) && sent[STATE] & 1)
+                    deliver(joiner, handshake(1, 2, id, tag_of(sent)).u8(1).append(entry(2, port)));
             let_seconds_pass(2);
         }
         EXPECT_TRUE(admitted) << "after " << pause << " s on the page, crowded " << crowded;
+        EXPECT_TRUE(peer_list.find_byid(id)->introduction().addrs.contains(ip_addr{{127, 0, 0, 2}, port}))
+            << "an interface lost after " << pause << " s on the page, crowded " << crowded;
         for (const LoopbackSocket& socket : crowd)
             EXPECT_LE(drain(socket).size(), size_t(pause + 4)) << "more than one a second asks to answer";
     }
@@ -694,6 +708,37 @@ TEST_F(Udp, InventedJoinersGiveWayToARealOne) {
     }
     EXPECT_TRUE(admitted);
     EXPECT_TRUE(peer_list.find_byid(OTHER)) << "a player gave way";
+}
+
+// A program started again may draw the id that it had before and greet from where it played. Its introductions to the
+// others used to be taken as done, so the master let it in, and the others, who had never met the new program, never
+// heard it.
+TEST_F(Udp, AProgramStartedOverUnderItsOldIdIsIntroducedAfresh) {
+    Netgame.numplayers = 2;
+    play(0, ipx_get_my_local_address()); // this machine is the master
+    meet(*other, OTHER);
+    play(1, OTHER);
+    meet(*peer, PEER);
+    const auto is_admitted = [&] {
+        bool admitted = false;
+        for (int request = 0; request < 5 && !admitted; ++request) {
+            admitted = asks_to_join(*peer);
+            let_seconds_pass(2);
+            for (const auto& [socket, id, about, port] :
+                 {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
+                for (const Bytes& sent : drain(*socket))
+                    if (sent[TYPE] == 2 && sent[STATE] == 1 &&
+                        std::equal(about.begin(), about.end(), sent.begin() + 18))
+                        deliver(*socket, relay(0x40, id, about, port));
+        }
+        return admitted;
+    };
+    ASSERT_TRUE(is_admitted());
+    // It played, left and was switched off; the new program greets.
+    deliver(*peer, info(1, PEER, 0x77));
+    EXPECT_EQ(drain(*peer).size(), 1u);
+    EXPECT_FALSE(asks_to_join(*peer)) << "let in on the old program's introductions";
+    EXPECT_TRUE(is_admitted());
 }
 
 // While a level starts the master only listens and the players wait, silent towards each other for longer than ten
