@@ -184,10 +184,11 @@ bool ipx_ip_CheckReadyToJoin(const NodeAddress& node) {
     return ready;
 }
 
-// Only the address that the peer is reached at: any machine can name others among its own.
+// Only the address at which the peer has answered: any machine can name others among its own, and an address that a
+// greeting goes to has yet to show that the peer is there.
 bool ipx_ip_LastPacketCameFrom(const NodeAddress& node) {
     const ip_peer* peer = peer_list.find_byid(node);
-    return peer && peer->good_address == ip_fromaddr;
+    return peer && peer->answered && peer->good_address == ip_fromaddr;
 }
 
 } // namespace

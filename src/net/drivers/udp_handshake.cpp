@@ -66,9 +66,9 @@ uint32_t ip_random32() {
     return number;
 }
 
-ip_handshake make_info_handshake() {
+ip_handshake make_info_handshake(std::optional<uint32_t> tag) {
     return make_handshake(HANDSHAKE_INFO, HANDSHAKE_DONE, {ipx_get_my_local_address(), OWN_VERSION_NUMBER, ip_my_addrs},
-                          drawn_tag());
+                          tag ? *tag : drawn_tag());
 }
 
 ip_handshake make_info_handshake(uint8_t state, uint32_t tag, size_t room) {

@@ -75,7 +75,7 @@ uint32_t ip_random32();
 
 // From this machine: about itself, and about another. Without a tag given, the tag takes draws from the game's
 // generator.
-ip_handshake make_info_handshake();
+ip_handshake make_info_handshake(std::optional<uint32_t> tag = {});
 ip_handshake make_relay_handshake(const ip_identity& other, uint8_t state, std::optional<uint32_t> tag = {});
 
 // About itself, with a tag chosen by the caller; it draws nothing from the game's generator. It names no more of this

@@ -27,7 +27,7 @@ constexpr fix PEER_SILENCE = 10_fx;
 constexpr fix CLAIM_LIFETIME = 10_fx;
 constexpr size_t MAX_CLAIMS = 16;
 
-// Longer than a greeting's eleven sends, three seconds apart.
+// Longer than a greeting's eleven sends take, three to four seconds apart as the frames that send them fall.
 constexpr fix INTRODUCTION_LIFETIME = 45_fx;
 
 // A greeting given up on starts again with the master's next introduction once it has rested this long, so that a
@@ -113,7 +113,7 @@ void reply_to_peer(ip_peer& peer, const ip_handshake& received, const ip_addr& f
     const bool asks = received.state & HANDSHAKE_PENDING;
     if (asks && peer.answered_at && now - *peer.answered_at < CHALLENGE_INTERVAL)
         return;
-    ip_handshake& own = peer.info_handshake();
+    ip_handshake& own = peer.info_handshake(received.tag);
     own.tag = received.tag;
     own.setstate(asks ? HANDSHAKE_ANSWER : HANDSHAKE_DONE);
     if (!asks)
@@ -143,11 +143,11 @@ bool is_in_game(const NodeAddress& id) {
     return found;
 }
 
-ip_handshake& ip_peer::info_handshake() {
+ip_handshake& ip_peer::info_handshake(std::optional<uint32_t> tag) {
     const auto found = std::ranges::find(handshakes, HANDSHAKE_INFO, &ip_handshake::type);
     if (found != handshakes.end())
         return *found;
-    ip_handshake& made = handshakes.emplace_back(make_info_handshake());
+    ip_handshake& made = handshakes.emplace_back(make_info_handshake(tag));
     made.pending.keep(made.state & HANDSHAKE_PENDING);
     return made;
 }

@@ -9,9 +9,10 @@
 // nothing at all, so a peer's addresses are taken only from what answered a request of ours, and a request from its
 // good address is answered at most once a second, and no larger than itself.
 //
-// An address that has not answered is sent no packets for the peer that it claims to be. It gets replies to what it
-// sends, at most one for each datagram, no larger than that datagram, and at most one a second that asks it to answer,
-// whatever ids it claims; the game's answer to a question of its may be larger (udp_driver.cpp). The only other
+// An address that has not answered is sent no packets for the peer that it claims to be, and none of its own counts as
+// that peer's. It gets replies to what it sends, at most one for each datagram, no larger than that datagram, and,
+// while the table below still holds its claim, at most one a second that asks it to answer, whatever ids it claims;
+// the game's answer to a question of its may be larger (udp_driver.cpp). The only other
 // datagrams that go to such an address are greetings, when the player types it or when the master names it: to the
 // players as a joiner's, and to a joiner as a player's. What an address claims before it answers is kept in a small
 // table, which forgets it once that address has been silent for some seconds, and where a new address takes the place
@@ -51,8 +52,9 @@ struct ip_peer : ip_identity {
     bool typed = false;               // by the player
     std::list<ip_handshake> handshakes; // this machine's, to that peer
 
-    // Each is made when it is first asked for; a new relay is pending.
-    ip_handshake& info_handshake();
+    // Each is made when it is first asked for; a new relay is pending. An info made to answer the peer takes the peer's
+    // tag, and only a greeting of ours draws one.
+    ip_handshake& info_handshake(std::optional<uint32_t> tag = std::nullopt);
     ip_handshake& relay_about(const ip_peer& other, bool draws_tag);
 
     // To the good address or, while there is none or it is in doubt, to all.

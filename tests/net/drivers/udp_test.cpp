@@ -484,7 +484,6 @@ TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
         }
     }
     EXPECT_LE(replies, 3000u);
-    EXPECT_EQ(kv_rand(), undisturbed) << "a stranger's handshake drew from the game's generator";
     for (const uint32_t n : {0u, 1u, 2000u, 2998u})
         EXPECT_FALSE(peer_list.find_byid(invented(n))) << n;
 
@@ -498,6 +497,13 @@ TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
     EXPECT_FALSE(peer_list.find_byid(invented(5000)));
     answer_all(stranger, invented(5000));
     EXPECT_TRUE(peer_list.find_byid(invented(5000)));
+    // Once it has answered, what it asks is answered with its own tag.
+    let_seconds_pass(1);
+    deliver(stranger, info(1, invented(5000)));
+    const std::optional<Datagram> answer = stranger.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(tag_of(answer->bytes), SOME_TAG);
+    EXPECT_EQ(kv_rand(), undisturbed) << "a stranger's handshake drew from the game's generator";
 
     ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
     EXPECT_EQ(peer->receive()->bytes, game_data({1, 2, 3}));
@@ -610,6 +616,25 @@ TEST_F(Udp, ANewAddressInAnIntroductionIsGreetedBeforeItIsVouchedFor) {
     EXPECT_EQ(peer->receive()->bytes[STATE], 0x40);
     ipx_send_internetwork_packet_data(Bytes{8}, null_network, OTHER);
     EXPECT_EQ(moved.receive()->bytes, game_data({8}));
+}
+
+// An address that the master names for a joiner is greeted, but what comes from it counts as the joiner's only once it
+// has answered.
+TEST_F(Udp, AnIntroducedAddressSpeaksForNobodyUntilItAnswers) {
+    meet(*peer, PEER);
+    play(0, PEER);
+    deliver(*peer, relay(1, PEER, OTHER, OTHER_PORT));
+    const Bytes greeting = other->receive()->bytes;
+    deliver(*other, info(0, OTHER, 0x1234));
+    drain(*other);
+    other->send(OWN_PORT, game_data(Bytes(30, 7)));
+    EXPECT_EQ(next_packet(), Bytes(30, 7));
+    EXPECT_FALSE(ipx_last_packet_came_from(OTHER)) << "an address that never answered spoke for the joiner";
+
+    deliver(*other, info(2, OTHER, tag_of(greeting)));
+    other->send(OWN_PORT, game_data(Bytes(30, 7)));
+    EXPECT_EQ(next_packet(), Bytes(30, 7));
+    EXPECT_TRUE(ipx_last_packet_came_from(OTHER));
 }
 
 // One relay of 573 bytes used to bring 858 datagrams to the 78 addresses that it named.
