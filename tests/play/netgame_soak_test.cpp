@@ -276,16 +276,26 @@ struct Figures {
     int pairs = 0, pairs_agreeing = 0;   // of machines, at those checks
     int joins = 0, tries = 0, refusals = 0, timeouts = 0, deaths_counted_twice = 0;
     int watched_ms_out = 0; // the watched machine's time out of the game, from each departure to its return
+    // The same of the plain machines alone: the pairs that one of them is in, and their own tries to come in.
+    int plain_pairs = 0, plain_pairs_agreeing = 0, plain_tries = 0, plain_joins = 0;
 
     Figures& operator+=(const Figures& other) {
         checks += other.checks, checks_agreeing += other.checks_agreeing;
         pairs += other.pairs, pairs_agreeing += other.pairs_agreeing;
         joins += other.joins, tries += other.tries, refusals += other.refusals, timeouts += other.timeouts;
         deaths_counted_twice += other.deaths_counted_twice, watched_ms_out += other.watched_ms_out;
+        plain_pairs += other.plain_pairs, plain_pairs_agreeing += other.plain_pairs_agreeing;
+        plain_tries += other.plain_tries, plain_joins += other.plain_joins;
         return *this;
     }
 
     int percent_of_pairs_agreeing() const { return pairs ? 100 * pairs_agreeing / pairs : 0; }
+    int percent_of_plain_pairs_agreeing() const { return plain_pairs ? 100 * plain_pairs_agreeing / plain_pairs : 0; }
+
+    // Whatever kept them out: a refusal, a game not found, an answer that never came.
+    int percent_of_plain_tries_failed() const {
+        return plain_tries ? 100 * (plain_tries - plain_joins) / plain_tries : 0;
+    }
 
     // What a try to come into the game meets on the way: the joins refused, and the players timed out meanwhile.
     double setbacks_per_try() const { return tries ? double(refusals + timeouts) / tries : 0; }
@@ -296,6 +306,11 @@ struct Figures {
                     "try, %d deaths counted more than once, the watched machine out of the game for %d s\n",
                     game, checks_agreeing, checks, pairs_agreeing, pairs, joins, tries, refusals, timeouts,
                     setbacks_per_try(), deaths_counted_twice, watched_ms_out / 1000);
+        if (plain_tries > 0)
+            std::printf("%s, the plain machines: %d of %d pairs that one of them is in agreed (%d %%), %d of their %d "
+                        "tries failed (%d %%)\n",
+                        game, plain_pairs_agreeing, plain_pairs, percent_of_plain_pairs_agreeing(),
+                        plain_tries - plain_joins, plain_tries, percent_of_plain_tries_failed());
     }
 };
 
@@ -607,13 +622,18 @@ private:
         ++figures_.checks;
         count_deaths_counted_twice();
         std::vector<std::string> tables;
+        std::vector<bool> plain; // whether the machine of each table is plain
         for (Machine* machine : machines)
             if (is_in_game(*machine))
-                tables.push_back(ON(*machine, kill_counts()));
+                tables.push_back(ON(*machine, kill_counts())), plain.push_back(plain_[index_of(*machine)]);
         // The more machines are in the game, the more chances there are for one to differ; pairs count alike.
         for (size_t a = 0; a < tables.size(); ++a)
-            for (size_t b = a + 1; b < tables.size(); ++b)
-                ++figures_.pairs, figures_.pairs_agreeing += tables[a] == tables[b];
+            for (size_t b = a + 1; b < tables.size(); ++b) {
+                const bool agree = tables[a] == tables[b];
+                ++figures_.pairs, figures_.pairs_agreeing += agree;
+                if (plain[a] || plain[b])
+                    ++figures_.plain_pairs, figures_.plain_pairs_agreeing += agree;
+            }
         const auto different = std::ranges::find_if(tables, [&](const std::string& t) { return t != tables[0]; });
         if (different != tables.end()) {
             if (must_agree)
@@ -666,9 +686,11 @@ private:
             if (!out_since_[index])
                 out_since_[index] = elapsed_ms_;
             ++absent, ++figures_.tries;
+            figures_.plain_tries += plain_[index];
             leave_in_peace(*machine);
             if (join(*machine)) {
                 ++figures_.joins;
+                figures_.plain_joins += plain_[index];
                 if (index == watched_)
                     figures_.watched_ms_out += elapsed_ms_ - *std::exchange(out_since_[index], std::nullopt);
                 out_since_[index].reset();
@@ -787,13 +809,15 @@ constexpr int COMPARED_SEEDS = 3;
 // Under a tenth lost, the share of pairs of machines whose tables agree, summed over three seeds, differs by about ten
 // points between one set of seeds and the next in the same kind of game.
 constexpr int AGREEMENT_MARGIN_POINTS = 10;
-// Being kept out of the game is measured by the refusals and time-outs that the tries to come in meet, per try. The
-// time out of the game itself varies from about one to seven minutes a seed, so it cannot tell the two games apart.
-constexpr int SETBACK_MARGIN_PERCENT = 25;
+// Being kept out of the game is measured by the share of the plain machines' tries to come in that fail, for whatever
+// reason. About two in three fail; one plain machine makes some fifteen tries over three seeds, so its share moves by
+// about twelve points by chance alone, and the margin is twice that. The time out of the game itself varies from about
+// one to seven minutes a seed, so it cannot tell the two games apart.
+constexpr int KEPT_OUT_MARGIN_POINTS = 25;
 
 // What a protocol peer sends besides what play brings: a join request repeated while it waits, and the word of a player
 // who is not the master that the master has fallen silent at a level's end. Play itself has had it stand in for a
-// master switched off in the middle of the level.
+// master that left in the middle of the level, and let a player in.
 template <int PLAYERS> void play_the_plain_machines_part(NetgameSoak<PLAYERS>& soak) {
     soak.expect_stand_in_masters_to_have_let_players_in();
     soak.rejoin_asking_twice(PLAIN_MACHINE);
@@ -818,9 +842,9 @@ TEST(LongNetgame, EndsWithTheSameKillTableEverywhere) {
 }
 
 // Compared with a game in which every machine is plain, one plain machine among others of this build must see its
-// tables agree as often, and must not be kept out of the game any longer: over the seeds compared, the share of pairs
-// of machines that agree may be lower by the margin in points at most, and the refusals and time-outs met per try to
-// come in higher by the margin in percent at most.
+// tables agree as often, and must not be kept out of the game any longer: over the seeds compared, the share of the
+// pairs of machines with a plain one in them that agree may be lower by its margin at most, and the share of the plain
+// machines' tries to come in that fail higher by its margin at most.
 TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
     REQUIRE_PRIVATE_NETWORK();
     Figures mixed, plain;
@@ -842,8 +866,9 @@ TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
     }
     mixed.print("one plain peer among three, all seeds");
     plain.print("three plain peers, all seeds");
-    EXPECT_GE(mixed.percent_of_pairs_agreeing(), plain.percent_of_pairs_agreeing() - AGREEMENT_MARGIN_POINTS);
-    EXPECT_LE(mixed.setbacks_per_try(), plain.setbacks_per_try() * (100 + SETBACK_MARGIN_PERCENT) / 100);
+    EXPECT_GE(mixed.percent_of_plain_pairs_agreeing(),
+              plain.percent_of_plain_pairs_agreeing() - AGREEMENT_MARGIN_POINTS);
+    EXPECT_LE(mixed.percent_of_plain_tries_failed(), plain.percent_of_plain_tries_failed() + KEPT_OUT_MARGIN_POINTS);
 }
 
 // The same, with the machine that is plain in the others of this version.
