@@ -101,6 +101,23 @@ struct Udp : testing::Test {
                 deliver(socket, info(2, id, tag_of(sent->bytes)));
     }
 
+    // PEER asks to join a few times, two seconds apart, while PEER and OTHER answer the master's relays about each
+    // other. Returns whether it was let in.
+    bool is_admitted_once_relays_are_answered() {
+        bool admitted = false;
+        for (int request = 0; request < 5 && !admitted; ++request) {
+            admitted = asks_to_join(*peer);
+            let_seconds_pass(2);
+            for (const auto& [socket, id, about, port] :
+                 {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
+                for (const Bytes& sent : drain(*socket))
+                    if (sent[TYPE] == 2 && sent[STATE] == 1 &&
+                        std::equal(about.begin(), about.end(), sent.begin() + 18))
+                        deliver(*socket, relay(0x40, id, about, port));
+        }
+        return admitted;
+    }
+
     static void play(int slot, const NodeAddress& id) {
         Netgame.players[slot].node = id;
         Netgame.players[slot].connected = Players[slot].connected = CONNECT_PLAYING;
@@ -721,17 +738,7 @@ TEST_F(Udp, InventedJoinersGiveWayToARealOne) {
         next_packet();
     }
     meet(*peer, PEER);
-    bool admitted = false;
-    for (int request = 0; request < 5 && !admitted; ++request) {
-        admitted = asks_to_join(*peer);
-        let_seconds_pass(2);
-        for (const auto& [socket, id, about, port] :
-             {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
-            for (const Bytes& sent : drain(*socket))
-                if (sent[TYPE] == 2 && sent[STATE] == 1 && std::equal(about.begin(), about.end(), sent.begin() + 18))
-                    deliver(*socket, relay(0x40, id, about, port));
-    }
-    EXPECT_TRUE(admitted);
+    EXPECT_TRUE(is_admitted_once_relays_are_answered());
     EXPECT_TRUE(peer_list.find_byid(OTHER)) << "a player gave way";
 }
 
@@ -744,26 +751,12 @@ TEST_F(Udp, AProgramStartedOverUnderItsOldIdIsIntroducedAfresh) {
     meet(*other, OTHER);
     play(1, OTHER);
     meet(*peer, PEER);
-    const auto is_admitted = [&] {
-        bool admitted = false;
-        for (int request = 0; request < 5 && !admitted; ++request) {
-            admitted = asks_to_join(*peer);
-            let_seconds_pass(2);
-            for (const auto& [socket, id, about, port] :
-                 {std::tuple{&*peer, PEER, OTHER, OTHER_PORT}, {&*other, OTHER, PEER, PEER_PORT}})
-                for (const Bytes& sent : drain(*socket))
-                    if (sent[TYPE] == 2 && sent[STATE] == 1 &&
-                        std::equal(about.begin(), about.end(), sent.begin() + 18))
-                        deliver(*socket, relay(0x40, id, about, port));
-        }
-        return admitted;
-    };
-    ASSERT_TRUE(is_admitted());
+    ASSERT_TRUE(is_admitted_once_relays_are_answered());
     // It played, left and was switched off; the new program greets.
     deliver(*peer, info(1, PEER, 0x77));
     EXPECT_EQ(drain(*peer).size(), 1u);
     EXPECT_FALSE(asks_to_join(*peer)) << "let in on the old program's introductions";
-    EXPECT_TRUE(is_admitted());
+    EXPECT_TRUE(is_admitted_once_relays_are_answered());
 }
 
 // While a level starts the master only listens and the players wait, silent towards each other for longer than ten
