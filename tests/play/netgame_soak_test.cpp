@@ -188,10 +188,14 @@ void return_to_main_menu(GameDriver& game) {
 
 // Takes the ship through the exit. Returns what went wrong. A pilot who was dead when the reactor blew has already
 // been counted as lost in the mine, and is waiting for the others.
+// The pilot stops fighting first, since the fight steers for the nearest enemy, back through the reactor's room towards
+// the hall, and lets go of the thrust whenever it has no use for it. The ship is put down at rest, not with the speed
+// it had where it fought.
 std::string fly_out(GameDriver& game) {
     if (Network_status != NETSTATUS_PLAYING)
         return "";
-    if (Player_is_dead) { // died as the others ceased fire, and has not asked for a new ship since
+    cease_fire(game);
+    if (Player_is_dead) { // died before it ceased fire, and has not asked for a new ship since
         game.wait_until([] { return Player_exploded || !Player_is_dead; });
         game.press(BUTTON_B);
         game.wait_until([] { return !Player_is_dead || Network_status != NETSTATUS_PLAYING; });
@@ -201,6 +205,7 @@ std::string fly_out(GameDriver& game) {
     }
     const vms_vector room = compute_segment_center(Segments[EXIT_ROOM]);
     move_to(*ConsoleObject, room);
+    ConsoleObject->physics.velocity = ConsoleObject->physics.rotvel = vmd_zero_vector;
     vm_vector_2_matrix(ConsoleObject->orient, compute_segment_center(Segments[EXIT_ROOM + 1]) - room);
     game.press(BUTTON_Y);
     const bool escapes = game.wait_until([] { return Endlevel_sequence || Network_status != NETSTATUS_PLAYING; });
