@@ -40,6 +40,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -281,8 +282,9 @@ struct Figures {
     int pairs = 0, pairs_agreeing = 0;   // of machines, at those checks
     int joins = 0, tries = 0, refusals = 0, timeouts = 0, deaths_counted_twice = 0;
     int watched_ms_out = 0; // the watched machine's time out of the game, from each departure to its return
-    // The same of the plain machines alone: the pairs that one of them is in, and their own tries to come in.
-    int plain_pairs = 0, plain_pairs_agreeing = 0, plain_tries = 0, plain_joins = 0;
+    // The same of the plain machines alone: the pairs that one of them is in, their own tries to come in, and the times
+    // that another machine timed one of them out.
+    int plain_pairs = 0, plain_pairs_agreeing = 0, plain_tries = 0, plain_joins = 0, plain_timeouts = 0;
 
     Figures& operator+=(const Figures& other) {
         checks += other.checks, checks_agreeing += other.checks_agreeing;
@@ -290,16 +292,17 @@ struct Figures {
         joins += other.joins, tries += other.tries, refusals += other.refusals, timeouts += other.timeouts;
         deaths_counted_twice += other.deaths_counted_twice, watched_ms_out += other.watched_ms_out;
         plain_pairs += other.plain_pairs, plain_pairs_agreeing += other.plain_pairs_agreeing;
-        plain_tries += other.plain_tries, plain_joins += other.plain_joins;
+        plain_tries += other.plain_tries, plain_joins += other.plain_joins, plain_timeouts += other.plain_timeouts;
         return *this;
     }
 
     int percent_of_pairs_agreeing() const { return pairs ? 100 * pairs_agreeing / pairs : 0; }
     int percent_of_plain_pairs_agreeing() const { return plain_pairs ? 100 * plain_pairs_agreeing / plain_pairs : 0; }
 
-    // Whatever kept them out: a refusal, a game not found, an answer that never came.
-    int percent_of_plain_tries_failed() const {
-        return plain_tries ? 100 * (plain_tries - plain_joins) / plain_tries : 0;
+    // What kept them out, per try: a try that failed, whether refused, finding no game or never answered, and a
+    // time-out of one by the others while it played on.
+    double plain_setbacks_per_try() const {
+        return plain_tries ? double(plain_tries - plain_joins + plain_timeouts) / plain_tries : 0;
     }
 
     // What a try to come into the game meets on the way: the joins refused, and the players timed out meanwhile.
@@ -313,9 +316,9 @@ struct Figures {
                     setbacks_per_try(), deaths_counted_twice, watched_ms_out / 1000);
         if (plain_tries > 0)
             std::printf("%s, the plain machines: %d of %d pairs that one of them is in agreed (%d %%), %d of their %d "
-                        "tries failed (%d %%)\n",
+                        "tries failed, timed out %d times by the others, %.2f setbacks a try\n",
                         game, plain_pairs_agreeing, plain_pairs, percent_of_plain_pairs_agreeing(),
-                        plain_tries - plain_joins, plain_tries, percent_of_plain_tries_failed());
+                        plain_tries - plain_joins, plain_tries, plain_timeouts, plain_setbacks_per_try());
     }
 };
 
@@ -365,7 +368,7 @@ public:
             }
             if (percent_lost == 0 || compare_under_loss)
                 expect_the_same_kills_everywhere(percent_lost == 0);
-            figures_.timeouts += new_timeouts();
+            count_new_timeouts();
         }
         set_loss(0);
         for (int round = 0; round < PLAYERS && bring_back_the_absent() > 0; ++round)
@@ -572,17 +575,29 @@ private:
     }
 
     // The time-outs that the machines have reported since last asked, in what they have printed.
-    int new_timeouts() {
+    // The time-outs that the machines have printed since they were last looked at, and those of plain machines among
+    // them: each line names the player before the text.
+    std::pair<int, int> new_timeouts() {
         const std::string& timed_out = timed_out_text_;
-        int found = 0;
+        int found = 0, of_plain = 0;
         for (int i = 0; i < PLAYERS; ++i) {
             const std::string printed = machines[i]->output();
             for (size_t at = printed.find(timed_out, printed_[i]); at != std::string::npos;
-                 at = printed.find(timed_out, at + 1))
+                 at = printed.find(timed_out, at + 1)) {
                 ++found;
+                const size_t line = printed.rfind('\n', at) + 1; // npos + 1 is the start
+                const std::string_view named(printed.data() + line, at - line);
+                for (int other = 0; other < PLAYERS; ++other)
+                    of_plain += plain_[other] && named.ends_with(std::string(NetworkLab::CALLSIGNS[other]) + ' ');
+            }
             printed_[i] = std::max(printed_[i], printed.size());
         }
-        return found;
+        return {found, of_plain};
+    }
+
+    void count_new_timeouts() {
+        const auto [found, of_plain] = new_timeouts();
+        figures_.timeouts += found, figures_.plain_timeouts += of_plain;
     }
 
     // Every hit closes the game's question whether to leave, and after a death the key that asks it brings a new ship
@@ -603,7 +618,7 @@ private:
         if (!out_since_[index])
             out_since_[index] = elapsed_ms_;
         if (without_a_word) {
-            figures_.timeouts += new_timeouts();
+            count_new_timeouts();
             machine.kill();
             lab.wait(f2i(SILENCE_LIMIT) * 1000 + 2000);
             lab.switch_on(machine);
@@ -814,11 +829,12 @@ constexpr int COMPARED_SEEDS = 3;
 // Under a tenth lost, the share of pairs of machines whose tables agree, summed over three seeds, differs by about ten
 // points between one set of seeds and the next in the same kind of game.
 constexpr int AGREEMENT_MARGIN_POINTS = 10;
-// Being kept out of the game is measured by the share of the plain machines' tries to come in that fail, for whatever
-// reason. About two in three fail; one plain machine makes some fifteen tries over three seeds, so its share moves by
-// about twelve points by chance alone, and the margin is twice that. The time out of the game itself varies from about
-// one to seven minutes a seed, so it cannot tell the two games apart.
-constexpr int KEPT_OUT_MARGIN_POINTS = 25;
+// Being kept out of the game is measured by the setbacks that the plain machines meet per try to come in: the tries
+// that fail, for whatever reason, and the times that the others time one of them out while it plays on. One plain
+// machine makes some twenty tries over three seeds, so the figure moves by chance alone by some tenths, and the check
+// catches only a plain machine that fares plainly worse. The time out of the game itself
+// varies from about one to seven minutes a seed, so it cannot tell the two games apart.
+constexpr int SETBACK_MARGIN_PERCENT = 25;
 
 // What a protocol peer sends besides what play brings: a join request repeated while it waits, and the word of a player
 // who is not the master that the master has fallen silent at a level's end. Play itself has had it stand in for a
@@ -873,7 +889,8 @@ TEST(LongMixedNetgame, OnePlainPeerFaresAsWellAsAmongPlainPeersAlone) {
     plain.print("three plain peers, all seeds");
     EXPECT_GE(mixed.percent_of_plain_pairs_agreeing(),
               plain.percent_of_plain_pairs_agreeing() - AGREEMENT_MARGIN_POINTS);
-    EXPECT_LE(mixed.percent_of_plain_tries_failed(), plain.percent_of_plain_tries_failed() + KEPT_OUT_MARGIN_POINTS);
+    EXPECT_GT(mixed.plain_tries, 0) << "the plain machine never tried to come in";
+    EXPECT_LE(mixed.plain_setbacks_per_try(), plain.plain_setbacks_per_try() * (100 + SETBACK_MARGIN_PERCENT) / 100);
 }
 
 // The same, with the machine that is plain in the others of this version.

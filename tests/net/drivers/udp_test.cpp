@@ -518,8 +518,7 @@ TEST_F(Udp, AFloodOfInventedIdsLeavesNothingBehind) {
     let_seconds_pass(1);
     deliver(stranger, info(1, invented(5000)));
     const std::optional<Datagram> answer = stranger.receive();
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(tag_of(answer->bytes), SOME_TAG);
+    EXPECT_EQ(answer ? tag_of(answer->bytes) : 0, SOME_TAG);
     EXPECT_EQ(kv_rand(), undisturbed) << "a stranger's handshake drew from the game's generator";
 
     ipx_send_internetwork_packet_data(Bytes{1, 2, 3}, null_network, PEER);
